@@ -1,0 +1,2 @@
+// The betting desk.
+#include "desk/desk.h"

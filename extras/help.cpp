@@ -1,0 +1,2 @@
+// The help screen.
+#include "extras/help.h"

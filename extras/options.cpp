@@ -1,0 +1,2 @@
+// The options screen.
+#include "extras/options.h"

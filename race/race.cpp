@@ -1,0 +1,2 @@
+// The race.
+#include "race/race.h"

@@ -1,0 +1,2 @@
+// The result screen.
+#include "results/results.h"

@@ -1,0 +1,21 @@
+// The stand-ins for the game's designed faces, on Debian's free Japanese fonts.
+#pragma once
+
+#include <QFont>
+
+enum class Face {
+  PGothic,     // ＭＳ Ｐゴシック
+  PMincho,     // ＭＳ Ｐ明朝
+  Gyosho,      // ＤＨＰ行書体, a brush face
+  TokuGothic,  // ＤＦ特太ゴシック体, an extra-bold Gothic
+  Dialog,      // the platform's default dialog font
+};
+
+enum FontStyle : unsigned { Regular = 0, Bold = 1, Italic = 2, Underline = 4 };
+
+// Registers the stand-in font files with Qt; call once after the application exists.
+void registerGameFonts();
+
+// A face at a size in points as the layouts give it (drawn at 96 dots per inch, so 12 pt is
+// 16 logical pixels whatever the display claims).
+QFont gameFont(Face face, double points, unsigned style = Regular);

@@ -1,0 +1,55 @@
+// The title screen's window.
+#include "shell/form1.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "shell/fonts_qt.h"
+#include "shell/pictures_qt.h"
+
+namespace {
+const QColor kMagenta(0xFF, 0x00, 0xFF);
+
+QLabel* label(QWidget* parent, const QString& text, QRect geometry, const QFont& font,
+              Qt::Alignment align, QColor textColour) {
+  auto* l = new QLabel(text, parent);
+  l->setGeometry(geometry);
+  l->setFont(font);
+  l->setAlignment(align | Qt::AlignTop);
+  l->setAutoFillBackground(true);
+  QPalette pal = l->palette();
+  pal.setColor(QPalette::Window, kMagenta);
+  if (textColour.isValid()) pal.setColor(QPalette::WindowText, textColour);
+  l->setPalette(pal);
+  return l;
+}
+}  // namespace
+
+Form1::Form1(TitleRules& rules, ScreenTable& screens)
+    : FormView(screens, {QStringLiteral("オープニング"), 6915, 4110, 2055, 2550, kMagenta}) {
+  QWidget* c = client();
+  label(c, QStringLiteral("ペルキナ"), twRect(480, 120, 5415, 495), gameFont(Face::Gyosho, 24, Bold),
+        Qt::AlignHCenter, QColor());
+  label(c, QStringLiteral("ゾルベキアシリーズ　NO.2"), twRect(1680, 960, 4815, 375),
+        gameFont(Face::TokuGothic, 18, Underline), Qt::AlignRight, QColor(0xFF, 0xFF, 0x00));
+  label(c, QStringLiteral("Ｂｅｌｍｏｔｔｏ　１９９８"), twRect(960, 3360, 4815, 375),
+        gameFont(Face::TokuGothic, 18, Italic | Underline), Qt::AlignRight, QColor(0x00, 0x00, 0xFF));
+
+  auto* play = new QPushButton(QStringLiteral("Ｐｌａｙ　Ｇａｍｅ"), c);
+  play->setGeometry(twRect(2280, 1680, 2055, 495));
+  play->setFont(gameFont(Face::PGothic, 12));
+  auto* quit = new QPushButton(QStringLiteral("したくない"), c);
+  quit->setGeometry(twRect(2280, 2400, 2055, 495));
+  quit->setFont(gameFont(Face::PGothic, 12));
+  for (QPushButton* b : {play, quit}) b->setAutoDefault(false);
+
+  auto* left = new PictureBox(c, Pic::Cheer, false);
+  left->setGeometry(twRect(360, 1680, 1095, 1095));
+  auto* right = new PictureBox(c, Pic::Onlooker, false);
+  right->setGeometry(twRect(5160, 1680, 1095, 1095));
+
+  QObject::connect(play, &QPushButton::clicked, [this, &rules] { dispatch([&] { rules.command1Click(); }); });
+  QObject::connect(quit, &QPushButton::clicked, [this, &rules] { dispatch([&] { rules.command2Click(); }); });
+  setTabOrder(play, quit);
+  play->setFocus();
+}

@@ -1,0 +1,46 @@
+// The window of one screen.
+#include "shell/formview_qt.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QPalette>
+
+#include "shell/fonts_qt.h"
+#include "shell/pictures_qt.h"
+
+FormView::FormView(ScreenTable& screens, const Frame& frame)
+    : QWidget(nullptr), screens_(screens), frame_(frame) {
+  Qt::WindowFlags flags = (frame.taskbarButton ? Qt::Window : Qt::Tool) | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+  if (frame.closeButton) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  setWindowFlags(flags);
+  setWindowTitle(frame.caption);
+  setWindowIcon(QIcon(picture(Pic::TitleIcon)));
+  setFont(gameFont(Face::Dialog, 9));
+
+  client_ = new QWidget(this);
+  client_->setGeometry(0, 0, px(frame.clientWidthTw), px(frame.clientHeightTw));
+  if (frame.background.isValid()) {
+    QPalette pal = client_->palette();
+    pal.setColor(QPalette::Window, frame.background);
+    client_->setPalette(pal);
+    client_->setAutoFillBackground(true);
+  }
+  setFixedSize(client_->size());
+  move(px(frame.leftTw), px(frame.topTw));
+}
+
+void FormView::setMenuBar(QMenuBar* bar) {
+  bar->setParent(this);
+  const int h = bar->sizeHint().height();
+  bar->setGeometry(0, 0, client_->width(), h);
+  client_->move(0, h);
+  setFixedSize(client_->width(), client_->height() + h);
+}
+
+void FormView::closeEvent(QCloseEvent* event) {
+  // A window without a close button ignores the window system's close request, so the game
+  // is never left running with no screen open.
+  event->ignore();
+  if (frame_.closeButton) closeRequested();
+}

@@ -1,0 +1,45 @@
+// The services game code takes from the platform: screens, boxes, randomness, sound, the end.
+#pragma once
+
+#include <optional>
+#include <string>
+
+enum class Screen { Form1, Form2, Form3, Form4, Form5, Form6 };
+inline constexpr int kScreenCount = 6;
+inline constexpr int screenIndex(Screen s) { return static_cast<int>(s); }
+
+// The three button-and-icon sets the game uses.
+enum class BoxStyle { Ok, OkWarning, YesNoQuestion };
+enum class BoxAnswer { Ok, Yes, No };
+
+// A box given no title bears this one.
+inline constexpr const char* kProgramTitle = "ペルキナ";
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Loads the screen if needed (its load handler has run on return), shows it, not modal.
+  virtual void showScreen(Screen s) = 0;
+  // Window and controls gone; the screen's own variables stay.
+  virtual void unloadScreen(Screen s) = 0;
+  // Runs the load handler if needed and leaves the window hidden.
+  virtual void loadScreen(Screen s) = 0;
+  // A disabled screen takes no input, its menu bar included.
+  virtual void setScreenEnabled(Screen s, bool enabled) = 0;
+
+  // Modal; returns the button pressed.
+  virtual BoxAnswer messageBox(const std::string& text, BoxStyle style,
+                               const std::optional<std::string>& title = std::nullopt) = 0;
+
+  // Uniform in [0, 1), single precision.
+  virtual float nextRandom() = 0;
+  // Restarts the sequence from a seed taken from the clock.
+  virtual void reseedRandom() = 0;
+  // One short sound; returns at once.
+  virtual void beep() = 0;
+  // Every screen closes, no handler runs, the program ends.
+  virtual void endProgram() = 0;
+  // The folder that holds the program file.
+  virtual std::string programFolder() = 0;
+};

@@ -1,0 +1,114 @@
+// The platform on Qt.
+#include "shell/platform_qt.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <cmath>
+
+#include "shell/formview_qt.h"
+
+QtPlatform::QtPlatform(ViewFactory factory, std::function<void()> beep)
+    : factory_(std::move(factory)), beep_(std::move(beep)) {
+  screens_.setViews(this);
+  random_.seedFromClock();
+  timer_.setTimerType(Qt::PreciseTimer);
+  timer_.setSingleShot(true);
+  QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+}
+
+QtPlatform::~QtPlatform() {
+  timer_.stop();
+  for (FormView*& v : views_) {
+    delete v;
+    v = nullptr;
+  }
+}
+
+void QtPlatform::startTimers() {
+  clock_.start();
+  ticks_ = 0;
+  timer_.start(static_cast<int>(kTickMs));
+}
+
+// Ticks stay on a 15.625 ms grid; a late tick is not repeated to catch up.
+void QtPlatform::tick() {
+  if (screens_.ended()) return;
+  screens_.pulse();
+  const double now = clock_.nsecsElapsed() / 1e6;
+  ticks_ = std::max<long long>(ticks_ + 1, static_cast<long long>(now / kTickMs));
+  const double next = (ticks_ + 1) * kTickMs;
+  timer_.start(std::max(0, static_cast<int>(std::ceil(next - now))));
+}
+
+BoxAnswer QtPlatform::messageBox(const std::string& text, BoxStyle style,
+                                 const std::optional<std::string>& title) {
+  if (boxHandler_) return boxHandler_(text, style, title.value_or(kProgramTitle));
+  QMessageBox box;
+  box.setWindowTitle(QString::fromStdString(title.value_or(kProgramTitle)));
+  box.setText(QString::fromStdString(text));
+  box.setWindowIcon(QApplication::windowIcon());
+  switch (style) {
+    case BoxStyle::Ok:
+      box.setIcon(QMessageBox::NoIcon);
+      box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+      break;
+    case BoxStyle::OkWarning:
+      box.setIcon(QMessageBox::Warning);
+      box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+      break;
+    case BoxStyle::YesNoQuestion: {
+      box.setIcon(QMessageBox::Question);
+      QPushButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
+      QPushButton* no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
+      box.setDefaultButton(yes);
+      box.setEscapeButton(no);
+      box.exec();
+      return box.clickedButton() == no ? BoxAnswer::No : BoxAnswer::Yes;
+    }
+  }
+  box.exec();
+  return BoxAnswer::Ok;
+}
+
+void QtPlatform::endProgram() {
+  timer_.stop();
+  screens_.end();
+  QCoreApplication::exit(0);
+}
+
+std::string QtPlatform::programFolder() {
+  return QCoreApplication::applicationDirPath().toStdString();
+}
+
+void QtPlatform::created(Screen s) {
+  FormView*& v = views_[screenIndex(s)];
+  if (v) v->deleteLater();
+  v = factory_ ? factory_(s) : nullptr;
+}
+
+void QtPlatform::shown(Screen s) {
+  if (FormView* v = views_[screenIndex(s)]) {
+    v->show();
+    v->raise();
+    v->activateWindow();
+  }
+}
+
+void QtPlatform::destroyed(Screen s) {
+  FormView*& v = views_[screenIndex(s)];
+  if (!v) return;
+  v->hide();
+  v->deleteLater();  // it may be the window whose button is being handled
+  v = nullptr;
+}
+
+void QtPlatform::enabled(Screen s, bool on) {
+  if (FormView* v = views_[screenIndex(s)]) v->setEnabled(on);
+}
+
+void QtPlatform::refresh() {
+  for (FormView* v : views_) {
+    if (v) v->refresh();
+  }
+}

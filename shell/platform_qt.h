@@ -1,0 +1,67 @@
+// The platform on Qt: real windows, message boxes, the 64 Hz timer pulse.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <array>
+#include <functional>
+
+#include "shell/platform.h"
+#include "shell/random.h"
+#include "shell/screens.h"
+
+class FormView;
+
+class QtPlatform : public Platform, public ScreenViews {
+ public:
+  using ViewFactory = std::function<FormView*(Screen)>;
+  QtPlatform(ViewFactory factory, std::function<void()> beep);
+  ~QtPlatform() override;
+
+  ScreenTable& screens() { return screens_; }
+  FormView* view(Screen s) const { return views_[screenIndex(s)]; }
+  // Starts the timer pulse; the game's screens tick from now on.
+  void startTimers();
+
+  // For screen tests: random numbers and box answers from the test, not the user.
+  using BoxHandler =
+      std::function<BoxAnswer(const std::string&, BoxStyle, const std::string& title)>;
+  void setBoxHandler(BoxHandler handler) { boxHandler_ = std::move(handler); }
+  void setRandomSource(std::function<float()> next) { scriptedRandom_ = std::move(next); }
+
+  // Platform
+  void showScreen(Screen s) override { screens_.show(s); }
+  void unloadScreen(Screen s) override { screens_.unload(s); }
+  void loadScreen(Screen s) override { screens_.loadHidden(s); }
+  void setScreenEnabled(Screen s, bool on) override { screens_.setEnabled(s, on); }
+  BoxAnswer messageBox(const std::string& text, BoxStyle style,
+                       const std::optional<std::string>& title) override;
+  float nextRandom() override { return scriptedRandom_ ? scriptedRandom_() : random_.next(); }
+  void reseedRandom() override { random_.seedFromClock(); }
+  void beep() override {
+    if (beep_) beep_();
+  }
+  void endProgram() override;
+  std::string programFolder() override;
+
+  // ScreenViews
+  void created(Screen s) override;
+  void shown(Screen s) override;
+  void destroyed(Screen s) override;
+  void enabled(Screen s, bool on) override;
+  void refresh() override;
+
+ private:
+  void tick();
+
+  ViewFactory factory_;
+  std::function<void()> beep_;
+  BoxHandler boxHandler_;
+  std::function<float()> scriptedRandom_;
+  ScreenTable screens_;
+  RandomSource random_;
+  std::array<FormView*, kScreenCount> views_{};
+  QTimer timer_;
+  QElapsedTimer clock_;
+  long long ticks_ = 0;
+};
