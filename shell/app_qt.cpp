@@ -38,12 +38,18 @@ void App::start() {
 FormView* App::makeView(Screen s) {
   ScreenTable& table = platform_->screens();
   switch (s) {
-    case Screen::Form1: return new Form1(game_->form1, table);
-    case Screen::Form2: return new Form2(game_->form2, table);
-    case Screen::Form3: return new Form3(game_->form3, table);
-    case Screen::Form4: return new Form4(game_->form4, table);
-    case Screen::Form5: return new Form5(game_->form5, table);
-    case Screen::Form6: return new Form6(game_->form6, table);
+    case Screen::Form1:
+      return new Form1(game_->form1, table);
+    case Screen::Form2:
+      return new Form2(game_->form2, table);
+    case Screen::Form3:
+      return new Form3(game_->form3, table);
+    case Screen::Form4:
+      return new Form4(game_->form4, table);
+    case Screen::Form5:
+      return new Form5(game_->form5, table);
+    case Screen::Form6:
+      return new Form6(game_->form6, table);
   }
   return nullptr;
 }

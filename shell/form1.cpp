@@ -15,7 +15,7 @@ QLabel* label(QWidget* parent, const QString& text, QRect geometry, const QFont&
   auto* l = new QLabel(text, parent);
   l->setGeometry(geometry);
   l->setFont(font);
-  l->setAlignment(align | Qt::AlignTop);
+  l->setAlignment(align | Qt::AlignVCenter);
   l->setAutoFillBackground(true);
   QPalette pal = l->palette();
   pal.setColor(QPalette::Window, kMagenta);
@@ -28,12 +28,13 @@ QLabel* label(QWidget* parent, const QString& text, QRect geometry, const QFont&
 Form1::Form1(TitleRules& rules, ScreenTable& screens)
     : FormView(screens, {QStringLiteral("オープニング"), 6915, 4110, 2055, 2550, kMagenta}) {
   QWidget* c = client();
-  label(c, QStringLiteral("ペルキナ"), twRect(480, 120, 5415, 495), gameFont(Face::Gyosho, 24, Bold),
-        Qt::AlignHCenter, QColor());
+  label(c, QStringLiteral("ペルキナ"), twRect(480, 120, 5415, 495),
+        gameFont(Face::Gyosho, 24, Bold), Qt::AlignHCenter, QColor());
   label(c, QStringLiteral("ゾルベキアシリーズ　NO.2"), twRect(1680, 960, 4815, 375),
         gameFont(Face::TokuGothic, 18, Underline), Qt::AlignRight, QColor(0xFF, 0xFF, 0x00));
   label(c, QStringLiteral("Ｂｅｌｍｏｔｔｏ　１９９８"), twRect(960, 3360, 4815, 375),
-        gameFont(Face::TokuGothic, 18, Italic | Underline), Qt::AlignRight, QColor(0x00, 0x00, 0xFF));
+        gameFont(Face::TokuGothic, 18, Italic | Underline), Qt::AlignRight,
+        QColor(0x00, 0x00, 0xFF));
 
   auto* play = new QPushButton(QStringLiteral("Ｐｌａｙ　Ｇａｍｅ"), c);
   play->setGeometry(twRect(2280, 1680, 2055, 495));
@@ -48,8 +49,10 @@ Form1::Form1(TitleRules& rules, ScreenTable& screens)
   auto* right = new PictureBox(c, Pic::Onlooker, false);
   right->setGeometry(twRect(5160, 1680, 1095, 1095));
 
-  QObject::connect(play, &QPushButton::clicked, [this, &rules] { dispatch([&] { rules.command1Click(); }); });
-  QObject::connect(quit, &QPushButton::clicked, [this, &rules] { dispatch([&] { rules.command2Click(); }); });
+  QObject::connect(play, &QPushButton::clicked,
+                   [this, &rules] { dispatch([&] { rules.command1Click(); }); });
+  QObject::connect(quit, &QPushButton::clicked,
+                   [this, &rules] { dispatch([&] { rules.command2Click(); }); });
   setTabOrder(play, quit);
   play->setFocus();
 }

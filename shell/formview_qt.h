@@ -14,7 +14,9 @@ class QMenuBar;
 inline constexpr int kTwipsPerPixel = 15;
 
 // Twips to logical pixels; every layout value of the game is a multiple of 15.
-inline int px(double twips) { return static_cast<int>(twips / kTwipsPerPixel + (twips < 0 ? -0.5 : 0.5)); }
+inline int px(double twips) {
+  return static_cast<int>(twips / kTwipsPerPixel + (twips < 0 ? -0.5 : 0.5));
+}
 inline QRect twRect(double left, double top, double width, double height) {
   return QRect(px(left), px(top), px(width), px(height));
 }

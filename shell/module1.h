@@ -15,7 +15,7 @@ inline constexpr int quinellaBracketB = 4;
 }  // namespace ticket
 
 struct Module1 {
-  int32_t purse = 0;                      // yen on hand
+  int32_t purse = 0;                         // yen on hand
   std::array<std::string, 11> racerNames{};  // slot = bracket - 1; only 0-5 are written
   std::array<float, 11> racerOdds{};         // thousandths, 5000-14999
   std::array<int32_t, 11> finishPlaces{};    // 1-6

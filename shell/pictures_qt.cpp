@@ -7,15 +7,24 @@
 namespace {
 const char* fileName(Pic pic) {
   switch (pic) {
-    case Pic::Cheer: return ":/pictures/picCheer.png";
-    case Pic::Onlooker: return ":/pictures/picOnlooker.png";
-    case Pic::Stand: return ":/pictures/picStand.png";
-    case Pic::RunStep: return ":/pictures/picRunStep.png";
-    case Pic::RunStride: return ":/pictures/picRunStride.png";
-    case Pic::Fallen: return ":/pictures/picFallen.png";
-    case Pic::DeskBanner: return ":/pictures/picDeskBanner.png";
-    case Pic::Track: return ":/pictures/picTrack.png";
-    case Pic::TitleIcon: return ":/pictures/picTitleIcon.png";
+    case Pic::Cheer:
+      return ":/pictures/picCheer.png";
+    case Pic::Onlooker:
+      return ":/pictures/picOnlooker.png";
+    case Pic::Stand:
+      return ":/pictures/picStand.png";
+    case Pic::RunStep:
+      return ":/pictures/picRunStep.png";
+    case Pic::RunStride:
+      return ":/pictures/picRunStride.png";
+    case Pic::Fallen:
+      return ":/pictures/picFallen.png";
+    case Pic::DeskBanner:
+      return ":/pictures/picDeskBanner.png";
+    case Pic::Track:
+      return ":/pictures/picTrack.png";
+    case Pic::TitleIcon:
+      return ":/pictures/picTitleIcon.png";
   }
   return "";
 }

@@ -6,7 +6,9 @@
 
 enum class Screen { Form1, Form2, Form3, Form4, Form5, Form6 };
 inline constexpr int kScreenCount = 6;
-inline constexpr int screenIndex(Screen s) { return static_cast<int>(s); }
+inline constexpr int screenIndex(Screen s) {
+  return static_cast<int>(s);
+}
 
 // The three button-and-icon sets the game uses.
 enum class BoxStyle { Ok, OkWarning, YesNoQuestion };

@@ -2,8 +2,10 @@
 #include "shell/platform_qt.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <cmath>
 
 #include "shell/formview_qt.h"
@@ -48,6 +50,11 @@ BoxAnswer QtPlatform::messageBox(const std::string& text, BoxStyle style,
   box.setWindowTitle(QString::fromStdString(title.value_or(kProgramTitle)));
   box.setText(QString::fromStdString(text));
   box.setWindowIcon(QApplication::windowIcon());
+  // Ctrl+C copies the box's words, so a player can quote them.
+  auto* copy = new QShortcut(QKeySequence::Copy, &box);
+  QObject::connect(copy, &QShortcut::activated, [&box] {
+    QGuiApplication::clipboard()->setText(box.windowTitle() + "\n" + box.text());
+  });
   switch (style) {
     case BoxStyle::Ok:
       box.setIcon(QMessageBox::NoIcon);
@@ -90,7 +97,7 @@ void QtPlatform::created(Screen s) {
 void QtPlatform::shown(Screen s) {
   if (FormView* v = views_[screenIndex(s)]) {
     v->show();
-    v->raise();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) v->raise();
     v->activateWindow();
   }
 }

@@ -22,7 +22,9 @@ class FakePlatform : public Platform {
   ScreenTable screens;
 
   // Random numbers handed out in this order; after the script, a fixed-seed sequence.
-  void script(std::vector<float> numbers) { randoms_.insert(randoms_.end(), numbers.begin(), numbers.end()); }
+  void script(std::vector<float> numbers) {
+    randoms_.insert(randoms_.end(), numbers.begin(), numbers.end());
+  }
   size_t scriptLeft() const { return randoms_.size(); }
   // Answers for the next Yes/No boxes (the others are answered OK); Yes when none is queued.
   void answer(BoxAnswer a) { answers_.push_back(a); }
