@@ -1,8 +1,149 @@
-// The race screen's window.
+// The race screen's window: the whole race painted by one widget from the rules' controls.
 #include "race/form4.h"
 
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStaticText>
+#include <array>
+
+#include "shell/fonts_qt.h"
+#include "shell/pictures_qt.h"
+
+using namespace racelayout;
+
+namespace {
+const QColor kMagenta(0xFF, 0x00, 0xFF);
+
+Pic toPic(RacePic p) {
+  switch (p) {
+    case RacePic::RunStride:
+      return Pic::RunStride;
+    case RacePic::Stand:
+      return Pic::Stand;
+    case RacePic::RunStep:
+      return Pic::RunStep;
+    case RacePic::Cheer:
+      return Pic::Cheer;
+    case RacePic::Fallen:
+      return Pic::Fallen;
+    case RacePic::None:
+      break;
+  }
+  return Pic::Stand;
+}
+
+// A transparent label sized to its text: only its top-left corner and its text matter.
+struct TextItem {
+  QFont font;
+  QColor colour;
+  QPointF topLeft;
+  QString shown;
+  QStaticText text;
+
+  void set(const std::string& caption) {
+    const QString s = QString::fromStdString(caption);
+    if (s == shown) return;
+    shown = s;
+    text.setText(s);
+    text.prepare(QTransform(), font);
+  }
+  void paint(QPainter& p) const {
+    p.setFont(font);
+    p.setPen(colour);
+    p.drawStaticText(topLeft, text);
+  }
+};
+
+TextItem textItem(double leftTw, double topTw, QFont font, QColor colour = Qt::black) {
+  TextItem t{std::move(font), colour, QPointF(px(leftTw), px(topTw)), QString(), QStaticText()};
+  t.text.setTextFormat(Qt::PlainText);
+  t.text.setPerformanceHint(QStaticText::AggressiveCaching);
+  return t;
+}
+}  // namespace
+
+// Paints the track, the lines, the racers and the labels, in that order from the bottom.
+class RaceCanvas : public QWidget {
+ public:
+  explicit RaceCanvas(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("RaceView"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    const QFont lane = gameFont(Face::PGothic, 12, Bold);
+    for (int k = 0; k < 6; ++k) lanes_[k] = textItem(960, 1920 + kLaneHeight * k, lane);
+    countdown_ = textItem(2160, 2760, gameFont(Face::PGothic, 72), QColor(0x00, 0x00, 0xFF));
+    clock_ = textItem(120, 5880, gameFont(Face::PGothic, 14.25, Bold));
+    distance_ = textItem(4080, 5880, gameFont(Face::PGothic, 14.25, Bold | Italic));
+  }
+
+  void display(const RaceControls& c) {
+    shown_ = c;
+    for (int k = 0; k < 6; ++k) lanes_[k].set(c.label1Caption[k]);
+    countdown_.set(c.label2Caption);
+    clock_.set(c.label3Caption);
+    distance_.set(c.label4Caption);
+    update();
+  }
+  const RaceControls& shown() const { return shown_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), kMagenta);
+
+    const QSize trackSize(px(shown_.image2Width), px(kTrackHeight));
+    if (track_.size() != trackSize) {
+      track_ = picture(Pic::Track).scaled(trackSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+    p.drawPixmap(px(shown_.image2Left), 0, track_);
+
+    p.setPen(QPen(Qt::black, 0));
+    for (int k = 0; k < 5; ++k) {
+      const int y = px(2160 + kLaneHeight * k);
+      p.drawLine(px(5040), y, 0, y);
+    }
+    p.drawLine(px(4920), px(5760), px(-120), px(5760));
+
+    for (int k = 0; k < 6; ++k) {
+      if (shown_.image1Picture[k] == RacePic::None) continue;
+      p.drawPixmap(px(shown_.image1Left[k]), px(kRacerTop + kLaneHeight * k),
+                   racer(shown_.image1Picture[k]));
+    }
+
+    for (const TextItem& t : lanes_) t.paint(p);
+    clock_.paint(p);
+    distance_.paint(p);
+    if (shown_.label2Visible) countdown_.paint(p);
+  }
+
+ private:
+  // A pose picture stretched to the racer's size once, nearest-neighbour.
+  const QPixmap& racer(RacePic pose) {
+    QPixmap& scaled = racers_[static_cast<size_t>(pose)];
+    if (scaled.isNull()) {
+      scaled = picture(toPic(pose))
+                   .scaled(px(kRacerWidth), px(kRacerHeight), Qt::IgnoreAspectRatio,
+                           Qt::FastTransformation);
+    }
+    return scaled;
+  }
+
+  RaceControls shown_;
+  QPixmap track_;
+  std::array<QPixmap, 6> racers_;
+  std::array<TextItem, 6> lanes_;
+  TextItem countdown_, clock_, distance_;
+};
+
 Form4::Form4(RaceRules& rules, ScreenTable& screens)
-    : FormView(screens, {QStringLiteral("観戦中-------観戦中はお静かに"), 4950, 6270, 2700, 1605,
-                         QColor(0xFF, 0x00, 0xFF)}) {
-  (void)rules;
+    : FormView(screens, {QStringLiteral("観戦中-------観戦中はお静かに"), kClientWidth,
+                         kClientHeight, 2700, 1605, kMagenta}),
+      rules_(rules),
+      canvas_(new RaceCanvas(client())) {
+  canvas_->setGeometry(client()->rect());
+  setFocusPolicy(Qt::NoFocus);
+  canvas_->display(rules_.controls);
+}
+
+void Form4::refresh() {
+  if (rules_.controls != canvas_->shown()) canvas_->display(rules_.controls);
 }
