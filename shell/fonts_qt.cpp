@@ -1,8 +1,6 @@
 // The stand-ins for the game's designed faces.
 #include "shell/fonts_qt.h"
 
-#include <QFile>
-#include <QFontDatabase>
 #include <QStringList>
 #include <cmath>
 
@@ -25,16 +23,27 @@ QStringList families(Face face) {
 }
 }  // namespace
 
+const char* designedName(Face face) {
+  switch (face) {
+    case Face::PGothic:
+      return "ＭＳ Ｐゴシック";
+    case Face::PMincho:
+      return "ＭＳ Ｐ明朝";
+    case Face::Gyosho:
+      return "ＤＨＰ行書体";
+    case Face::TokuGothic:
+      return "ＤＦ特太ゴシック体";
+    case Face::Dialog:
+      return nullptr;
+  }
+  return nullptr;
+}
+
 void registerGameFonts() {
-  static const char* const files[] = {
-      "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf",
-      "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
-      "/usr/share/fonts/opentype/ipafont-mincho/ipamp.ttf",
-      "/usr/share/fonts/truetype/aoyagi-kouzan-t/AoyagiKouzanT.ttf",
-      "/usr/share/fonts/opentype/mplus/Mplus2-Black.otf",
-  };
-  for (const char* f : files) {
-    if (QFile::exists(f)) QFontDatabase::addApplicationFont(f);
+  // fontconfig knows none of the designed names: this table is the only mapping. Registering
+  // it lets rich text that names a face (the help document) find its stand-in too.
+  for (Face face : {Face::PGothic, Face::PMincho, Face::Gyosho, Face::TokuGothic}) {
+    QFont::insertSubstitutions(QString::fromUtf8(designedName(face)), families(face));
   }
 }
 

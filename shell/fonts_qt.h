@@ -13,7 +13,10 @@ enum class Face {
 
 enum FontStyle : unsigned { Regular = 0, Bold = 1, Italic = 2, Underline = 4 };
 
-// Registers the stand-in font files with Qt; call once after the application exists.
+// The face's name in the game's own layouts ("ＭＳ Ｐゴシック" ...); none for Dialog.
+const char* designedName(Face face);
+
+// Registers the stand-ins under the designed names; call once after the application exists.
 void registerGameFonts();
 
 // A face at a size in points as the layouts give it (drawn at 96 dots per inch, so 12 pt is
