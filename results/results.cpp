@@ -1,2 +1,29 @@
 // The result screen.
 #include "results/results.h"
+
+#include "results/settlement.h"
+
+void ResultRules::reset() {
+  nam.reset();
+  text1.clear();
+  comVisible = false;
+  timer1 = TimerControl{1, true};
+}
+
+void ResultRules::load() {
+  nam.list(state_);
+  settleRace(state_);
+  text1 = resultText(state_);
+}
+
+void ResultRules::timer1Tick() {
+  if (nam.rise(state_)) {
+    timer1.setEnabled(false);
+    comVisible = true;
+  }
+}
+
+void ResultRules::comClick() {
+  platform_.showScreen(Screen::Form2);
+  platform_.unloadScreen(Screen::Form5);
+}
