@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         fail(race, "finish ticks do not rise with the place");
     }
     if (s.purse < 0 || s.lastPayout < 0) fail(race, "negative money");
-    if (s.purse != purseBefore - win - quinella + s.lastPayout && s.purse != kMoneyCap)
+    if (s.purse != int64_t{purseBefore} - win - quinella + s.lastPayout && s.purse != kMoneyCap)
       fail(race, "purse does not add up");
     if (!wellFormed(game.form5.text1, s)) fail(race, "result text: " + game.form5.text1);
     while (!game.form5.comVisible) platform.tick();
