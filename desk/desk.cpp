@@ -1,2 +1,112 @@
-// The betting desk.
+// The betting desk: the state of its controls and its handlers (draw, panels, entry, menu).
 #include "desk/desk.h"
+
+#include "desk/roster.h"
+#include "shell/numbers.h"
+
+namespace {
+const char* const kErrorTitle = "えら－";
+}
+
+void DeskRules::reset() {
+  text1 = "Text1";
+  for (int i = 0; i < kText2Slots; ++i) text2[i] = text2Exists(i) ? "Text2" : "";
+  com1Visible = com2Visible = com3Visible = true;
+  tanVisible = {false, false};
+  text3 = {};
+  text4 = {};
+  text5.clear();
+  timer1 = TimerControl{1, true};
+}
+
+void DeskRules::load() {
+  platform_.reseedRandom();
+  text1 = "持ち金－" + formatNumber(state_.purse);
+  drawRoster(state_, platform_);
+  for (int k = 0; k < kRacers; ++k) {
+    text2[nameBox(k)] = state_.racerNames[k];
+    text2[oddsBox(k)] = oddsText(state_.racerOdds[k]);
+  }
+}
+
+void DeskRules::com1Click() {
+  tanVisible[0] = true;
+  com1Visible = false;
+  com2Visible = false;
+}
+
+void DeskRules::com2Click() {
+  tanVisible[1] = true;
+  com2Visible = false;
+  com1Visible = false;
+}
+
+void DeskRules::timer1Tick() {
+  com3Visible = com1Visible && com2Visible;
+}
+
+void DeskRules::command1Click() {
+  if (winBetAcceptable(parseLeadingNumber(text3[0]), parseLeadingNumber(text5), state_.purse)) {
+    tanVisible[0] = false;
+    com1Visible = true;
+    com2Visible = true;
+  } else {
+    platform_.messageBox("単勝の賭け金と番号を決めてください", BoxStyle::Ok, kErrorTitle);
+  }
+}
+
+void DeskRules::command2Click() {
+  if (quinellaBetAcceptable(parseLeadingNumber(text3[1]), parseLeadingNumber(text4[0]),
+                            parseLeadingNumber(text4[1]), state_.purse)) {
+    tanVisible[1] = false;
+    com2Visible = true;
+    com1Visible = true;
+  } else {
+    platform_.messageBox("連勝の賭け金と番号を決めてください", BoxStyle::Ok, kErrorTitle);
+  }
+}
+
+void DeskRules::com3Click() {
+  // The ticket is written before the check and stays written when the check refuses it.
+  writeTicket(state_, betForm());
+  if (ticketPasses(state_)) {
+    platform_.unloadScreen(Screen::Form2);
+    platform_.showScreen(Screen::Form4);
+  } else {
+    platform_.messageBox(raceEntryBoxText(state_), BoxStyle::Ok, kErrorTitle);
+  }
+}
+
+void DeskRules::m11Click() {
+  if (platform_.messageBox("ホントにやり直すんやね？", BoxStyle::YesNoQuestion, "---確認---") ==
+      BoxAnswer::No) {
+    platform_.messageBox("こんなボタン押すなっつーのっ！！", BoxStyle::OkWarning);
+    return;
+  }
+  platform_.messageBox("タイトルに戻ります！！", BoxStyle::OkWarning, "---強制終了---");
+  platform_.unloadScreen(Screen::Form2);
+  platform_.showScreen(Screen::Form1);
+  state_.purse = 10000;
+  // The next game's desk is drawn now and waits, hidden, for "Ｐｌａｙ　Ｇａｍｅ".
+  platform_.loadScreen(Screen::Form2);
+}
+
+void DeskRules::m12Click() {
+  platform_.messageBox("またやってね！！", BoxStyle::Ok, "Thank you!!");
+  platform_.endProgram();
+}
+
+void DeskRules::m13Click() {
+  platform_.showScreen(Screen::Form3);
+}
+
+void DeskRules::m14Click() {
+  platform_.messageBox("この試合は見送りました", BoxStyle::OkWarning, "あんたが押したんよ");
+  platform_.unloadScreen(Screen::Form2);
+  platform_.showScreen(Screen::Form2);  // a fresh load: new roster, empty panels
+}
+
+void DeskRules::opClick() {
+  platform_.showScreen(Screen::Form6);
+  platform_.setScreenEnabled(Screen::Form2, false);
+}

@@ -1,10 +1,41 @@
-// The desk's window.
+// The desk's window: the bracket frames, the bet buttons and panels, the menu bar.
 #pragma once
+
+#include <array>
+#include <string>
 
 #include "desk/desk.h"
 #include "shell/formview_qt.h"
 
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QGroupBox;
+
 class Form2 : public FormView {
  public:
   Form2(DeskRules& rules, ScreenTable& screens);
+  void refresh() override;
+
+ private:
+  // A bet box and the text it last showed, so a refresh touches it only on a change.
+  struct BetBox {
+    QLineEdit* edit = nullptr;
+    std::string* text = nullptr;
+    std::string shown;
+  };
+  QLineEdit* betBox(QWidget* panel, const char* name, QRect geometry, double points,
+                    std::string* text);
+  void clicked(QPushButton* button, void (DeskRules::*handler)());
+
+  DeskRules& rules_;
+  QPlainTextEdit* text1_ = nullptr;
+  std::string text1Shown_;
+  std::array<QLineEdit*, DeskRules::kText2Slots> text2_{};
+  std::array<std::string, DeskRules::kText2Slots> text2Shown_{};
+  QPushButton* com1_ = nullptr;
+  QPushButton* com2_ = nullptr;
+  QPushButton* com3_ = nullptr;
+  std::array<QGroupBox*, 2> tan_{};
+  std::array<BetBox, 5> bets_{};
 };
