@@ -91,7 +91,7 @@ class RaceCanvas : public QWidget {
     p.fillRect(rect(), kMagenta);
 
     const QSize trackSize(px(shown_.image2Width), px(kTrackHeight));
-    if (track_.size() != trackSize) {
+    if (track_.size() != trackSize && !picture(Pic::Track).isNull()) {
       track_ = picture(Pic::Track).scaled(trackSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
     p.drawPixmap(px(shown_.image2Left), 0, track_);
@@ -119,7 +119,7 @@ class RaceCanvas : public QWidget {
   // A pose picture stretched to the racer's size once, nearest-neighbour.
   const QPixmap& racer(RacePic pose) {
     QPixmap& scaled = racers_[static_cast<size_t>(pose)];
-    if (scaled.isNull()) {
+    if (scaled.isNull() && !picture(toPic(pose)).isNull()) {
       scaled = picture(toPic(pose))
                    .scaled(px(kRacerWidth), px(kRacerHeight), Qt::IgnoreAspectRatio,
                            Qt::FastTransformation);
