@@ -156,3 +156,104 @@ def main(tests):
             print(f"FAIL {test.__name__}: {e}")
     print(f"{len(tests) - failed} passed, {failed} failed")
     sys.exit(1 if failed else 0)
+
+
+# The screens' captions and the places of their controls, in twips of the client area.
+TITLE = "オープニング"
+DESK = "メインメニュー と 掛け金設定"
+RACE = "観戦中-------観戦中はお静かに"
+RESULTS = "レース終了---結果はいかに！？"
+HELP = "ヘルプ！！"
+OPTIONS = "おぷしょん"
+
+DESK_CONTROLS = {
+    "Com1": (3960, 2520, 1095, 495),
+    "Com2": (5160, 2520, 1095, 495),
+    "Com3": (6360, 2520, 1215, 495),
+    "Text3(0)": (3960 + 120, 3360 + 240, 2295, 330),
+    "Text5": (3960 + 2640, 3360 + 480, 855, 420),
+    "Command1": (3960 + 2640, 3360, 975, 375),
+    "Text3(1)": (3960 + 120, 4560 + 240, 2295, 330),
+    "Text4(0)": (3960 + 1440, 4560 + 600, 735, 375),
+    "Text4(1)": (3960 + 2880, 4560 + 600, 735, 375),
+    "Command2": (3960 + 2640, 4560, 975, 375),
+}
+DESK_CLIENT_HEIGHT = px(5700)
+MENU = ["やり直し", "やめる", "ヘルプ", "見送り", "おぷしょん"]
+
+
+def read_ppm(data):
+    """Width, height and RGB bytes of a binary PPM."""
+    fields = []
+    i = 0
+    while len(fields) < 4:
+        while data[i:i + 1].isspace():
+            i += 1
+        j = i
+        while not data[j:j + 1].isspace():
+            j += 1
+        fields.append(data[i:j])
+        i = j
+    return int(fields[1]), int(fields[2]), data[i + 1:]
+
+
+class Desk:
+    """The betting desk window, driven by clicks and typing."""
+
+    def __init__(self, game, window):
+        self.game = game
+        self.w = window
+        self.menu_height = window.geometry()[3] - DESK_CLIENT_HEIGHT
+
+    def click(self, control):
+        self.w.click_twips(*DESK_CONTROLS[control], menu_height=self.menu_height)
+
+    def fill(self, control, text):
+        self.click(control)
+        self.w.key("ctrl+a", "BackSpace")
+        if text:
+            self.w.type(text)
+
+    def win_bet(self, stake, bracket):
+        self.click("Com1")
+        self.fill("Text3(0)", str(stake))
+        self.fill("Text5", str(bracket))
+        self.click("Command1")
+
+    def quinella_bet(self, stake, a, b):
+        self.click("Com2")
+        self.fill("Text3(1)", str(stake))
+        self.fill("Text4(0)", str(a))
+        self.fill("Text4(1)", str(b))
+        self.click("Command2")
+
+    def menu(self, caption):
+        """Chooses a menu command: the captions are found as runs of dark pixels in the bar."""
+        gx, gy, w, _ = self.w.geometry()
+        data = subprocess.run(["import", "-window", "root", "-crop",
+                               f"{w}x{self.menu_height}+{gx}+{gy}", "-depth", "8", "ppm:-"],
+                              capture_output=True, check=True).stdout
+        width, height, rgb = read_ppm(data)
+        dark = [any(sum(rgb[(y * width + x) * 3:(y * width + x) * 3 + 3]) < 300
+                    for y in range(height)) for x in range(width)]
+        runs, start, gap = [], None, 0
+        for x, d in enumerate(dark + [False] * 12):
+            if d:
+                if start is None:
+                    start = x
+                gap = 0
+            elif start is not None:
+                gap += 1
+                if gap > 6:  # wider than the gaps inside a caption
+                    runs.append((start, x - gap))
+                    start = None
+        assert len(runs) == len(MENU), f"menu bar shows {len(runs)} captions"
+        a, b = runs[MENU.index(caption)]
+        self.w.click((a + b) // 2, self.menu_height // 2)
+
+
+def result_text(game, window):
+    """Selects the result box's text and copies it out, as a player would."""
+    window.click_twips(0, 3720, 6840, 1215)
+    window.key("ctrl+a", "ctrl+c")
+    return run("xclip", "-o", "-selection", "clipboard", check=False)
