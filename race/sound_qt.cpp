@@ -1,12 +1,33 @@
-// The game's sound. (Placeholder until the synthesizer lands: silent.)
+// The game's sound: the music player on its file reader and the synthesizer's thread.
 #include "race/sound_qt.h"
 
+#include "race/fluid_conductor.h"
+#include "race/fluid_player.h"
+
 struct SoundEngine::Impl {
-  SilentPlayer player;
+  explicit Impl(const SoundSetup& setup) : conductor(setup), player(loader, conductor) {}
+  // Declared in this order so the player goes first and the threads last.
+  SynthConductor conductor;
+  PieceLoader loader;
+  MusicPlayer player;
 };
 
-SoundEngine::SoundEngine() : impl_(std::make_unique<Impl>()) {}
+SoundEngine::SoundEngine() : SoundEngine(SoundSetup::desktop()) {}
+SoundEngine::SoundEngine(const SoundSetup& setup) : impl_(std::make_unique<Impl>(setup)) {}
 SoundEngine::~SoundEngine() = default;
-void SoundEngine::startLoading() {}
-MediaPlayer& SoundEngine::player() { return impl_->player; }
-void SoundEngine::beep() {}
+
+void SoundEngine::startLoading() {
+  impl_->conductor.start();
+}
+
+MediaPlayer& SoundEngine::player() {
+  return impl_->player;
+}
+
+void SoundEngine::beep() {
+  impl_->conductor.beep();
+}
+
+SynthConductor& SoundEngine::synth() {
+  return impl_->conductor;
+}

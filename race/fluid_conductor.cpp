@@ -1,0 +1,309 @@
+// The synthesizer side of the game's sound, on libfluidsynth.
+#include "race/fluid_conductor.h"
+
+#include <dlfcn.h>
+#include <fluidsynth.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMusicChannels = 16;
+constexpr int kBeepProgram = 80;  // square lead: the plain tone of a beep
+constexpr int kBeepKey = 84;
+constexpr int kBeepVelocity = 110;
+constexpr auto kBeepLength = std::chrono::milliseconds(120);
+// A beep that waited longer than this (the setup was still running) is not worth hearing late.
+constexpr auto kBeepStale = std::chrono::milliseconds(250);
+constexpr size_t kBeepQueue = 4;
+
+// FluidSynth and ALSA report every failed probe on the terminal; the game reports nothing.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+void ignoreAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void quietLibraries() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) {
+      fluid_set_log_function(level, nullptr, nullptr);
+    }
+    // ALSA prints through its own handler. It is loaded with FluidSynth; ask for it by name so
+    // the game does not link ALSA itself.
+    if (void* f = dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler")) {
+      reinterpret_cast<int (*)(AlsaErrorHandler)>(f)(&ignoreAlsa);
+    }
+  });
+}
+
+bool isRegularFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+SoundSetup SoundSetup::desktop() {
+  SoundSetup s;
+  s.soundFonts = {
+      "/usr/share/sounds/sf2/default-GM.sf2",        "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+      "/usr/share/sounds/sf2/TimGM6mb.sf2",          "/usr/share/sounds/sf3/default-GM.sf3",
+      "/usr/share/sounds/sf3/MuseScore_General.sf3", "/usr/share/sounds/sf3/FluidR3Mono_GM.sf3",
+      "/usr/share/soundfonts/default.sf2",           "/usr/share/soundfonts/FluidR3_GM.sf2",
+  };
+  // PulseAudio's driver also reaches PipeWire.
+  s.drivers = {"pulseaudio", "alsa"};
+  return s;
+}
+
+// The library objects, owned by the conductor's thread.
+struct SynthConductor::Fluid {
+  fluid_settings_t* settings = nullptr;
+  fluid_synth_t* synth = nullptr;
+  fluid_audio_driver_t* driver = nullptr;
+  ~Fluid() {
+    if (driver) delete_fluid_audio_driver(driver);  // first: it renders from the synth
+    if (synth) delete_fluid_synth(synth);
+    if (settings) delete_fluid_settings(settings);
+  }
+
+  void send(const smf::Event& e) {
+    const int ch = e.status & 0x0F;
+    switch (e.status & 0xF0) {
+      case 0x80:
+        fluid_synth_noteoff(synth, ch, e.data1);
+        break;
+      case 0x90:
+        fluid_synth_noteon(synth, ch, e.data1, e.data2);
+        break;
+      case 0xA0:
+        fluid_synth_key_pressure(synth, ch, e.data1, e.data2);
+        break;
+      case 0xB0:
+        fluid_synth_cc(synth, ch, e.data1, e.data2);
+        break;
+      case 0xC0:
+        fluid_synth_program_change(synth, ch, e.data1);
+        break;
+      case 0xD0:
+        fluid_synth_channel_pressure(synth, ch, e.data1);
+        break;
+      case 0xE0:
+        fluid_synth_pitch_bend(synth, ch, (e.data2 << 7) | e.data1);
+        break;
+      default:
+        break;
+    }
+  }
+  // Lets the notes of a piece that is left unfinished go.
+  void releaseMusic() {
+    for (int ch = 0; ch < kMusicChannels; ++ch) {
+      fluid_synth_cc(synth, ch, 64, 0);
+      fluid_synth_all_notes_off(synth, ch);
+    }
+  }
+  // Readies the channels for `piece` from `atUs` on: controllers reset, then every setting the
+  // piece made before that point (programs, volumes, bends), without its notes. Returns the
+  // first event still to come.
+  size_t cue(const smf::Piece& piece, int64_t atUs) {
+    for (int ch = 0; ch < kMusicChannels; ++ch) fluid_synth_cc(synth, ch, 121, 0);
+    size_t i = 0;
+    for (; i < piece.events.size() && piece.events[i].timeUs < atUs; ++i) {
+      const int kind = piece.events[i].status & 0xF0;
+      if (kind != 0x80 && kind != 0x90 && kind != 0xA0) send(piece.events[i]);
+    }
+    return i;
+  }
+};
+
+SynthConductor::SynthConductor(SoundSetup setup) : setup_(std::move(setup)) {}
+
+SynthConductor::~SynthConductor() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    quit_ = true;
+  }
+  wake_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void SynthConductor::start() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!thread_.joinable() && !quit_) thread_ = std::thread([this] { run(); });
+}
+
+void SynthConductor::play(std::shared_ptr<const smf::Piece> piece, MusicClock::time_point origin) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++generation_;
+    piece_ = std::move(piece);
+    origin_ = origin;
+  }
+  wake_.notify_one();
+}
+
+void SynthConductor::stop() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++generation_;
+    piece_.reset();
+  }
+  wake_.notify_one();
+}
+
+void SynthConductor::beep() {
+  if (state() == State::Silent) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (beeps_.size() >= kBeepQueue) return;
+    beeps_.push_back(MusicClock::now());
+  }
+  wake_.notify_one();
+}
+
+SynthConductor::State SynthConductor::waitReady(std::chrono::milliseconds limit) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  ready_.wait_for(lock, limit, [this] { return state() != State::Loading; });
+  return state();
+}
+
+std::string SynthConductor::soundFont() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return soundFont_;
+}
+
+std::string SynthConductor::driver() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return driver_;
+}
+
+void SynthConductor::finishSetup(State s) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    state_.store(s, std::memory_order_release);
+    if (s == State::Silent) beeps_.clear();
+  }
+  ready_.notify_all();
+}
+
+void SynthConductor::run() {
+  quietLibraries();
+  Fluid fluid;
+
+  // ---- Setup: a SoundFont file, an output, then the SoundFont's samples.
+  std::vector<std::string> fonts;
+  for (const std::string& path : setup_.soundFonts) {
+    // Only regular files: checking a FIFO would wait for a writer forever.
+    if (isRegularFile(path) && fluid_is_soundfont(path.c_str())) fonts.push_back(path);
+  }
+  if (fonts.empty()) return finishSetup(State::Silent);
+
+  fluid.settings = new_fluid_settings();
+  fluid_settings_setint(fluid.settings, "synth.midi-channels", 32);
+  fluid_settings_setnum(fluid.settings, "synth.gain", setup_.gain);
+  fluid_settings_setstr(fluid.settings, "audio.pulseaudio.media-role", "game");
+  fluid.synth = new_fluid_synth(fluid.settings);
+  if (!fluid.synth) return finishSetup(State::Silent);
+
+  // The output first: without one there is no point reading megabytes of samples.
+  std::string driverName;
+  for (const std::string& name : setup_.drivers) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (quit_) return finishSetup(State::Silent);
+    }
+    fluid_settings_setstr(fluid.settings, "audio.driver", name.c_str());
+    if (name == "file") {
+      fluid_settings_setstr(fluid.settings, "audio.file.name", setup_.fileOutput.c_str());
+      fluid_settings_setstr(fluid.settings, "audio.file.type", "raw");
+    }
+    fluid.driver = new_fluid_audio_driver(fluid.settings, fluid.synth);
+    if (fluid.driver) {
+      driverName = name;
+      break;
+    }
+  }
+  if (!fluid.driver) return finishSetup(State::Silent);
+
+  std::string fontName;
+  for (const std::string& path : fonts) {
+    if (fluid_synth_sfload(fluid.synth, path.c_str(), 1) != FLUID_FAILED) {
+      fontName = path;
+      break;
+    }
+  }
+  if (fontName.empty()) return finishSetup(State::Silent);
+  fluid_synth_program_change(fluid.synth, kBeepChannel, kBeepProgram);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    soundFont_ = fontName;
+    driver_ = driverName;
+  }
+  finishSetup(State::Sounding);
+
+  // ---- Conducting: the latest word on the music, the beeps, each event at its time.
+  std::shared_ptr<const smf::Piece> piece;
+  MusicClock::time_point origin{};
+  size_t next = 0;
+  uint64_t seen = 0;
+  bool beepOn = false;
+  MusicClock::time_point beepOff{};
+
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    if (quit_) break;
+    const bool changed = generation_ != seen;
+    seen = generation_;
+    std::shared_ptr<const smf::Piece> wanted = piece_;
+    const MusicClock::time_point wantedOrigin = origin_;
+    std::vector<MusicClock::time_point> asked;
+    asked.swap(beeps_);
+    lock.unlock();
+
+    MusicClock::time_point now = MusicClock::now();
+    if (changed) {
+      if (piece && next < piece->events.size()) fluid.releaseMusic();
+      piece = std::move(wanted);
+      origin = wantedOrigin;
+      next = 0;
+      if (piece) {
+        const int64_t at =
+            std::chrono::duration_cast<std::chrono::microseconds>(now - origin).count();
+        next = fluid.cue(*piece, at);
+      }
+    }
+    if (!asked.empty() && now - asked.back() < kBeepStale) {
+      if (beepOn) fluid_synth_noteoff(fluid.synth, kBeepChannel, kBeepKey);
+      fluid_synth_noteon(fluid.synth, kBeepChannel, kBeepKey, kBeepVelocity);
+      beepOn = true;
+      beepOff = now + kBeepLength;
+      ++beepsSounded_;
+    }
+    if (beepOn && now >= beepOff) {
+      fluid_synth_noteoff(fluid.synth, kBeepChannel, kBeepKey);
+      beepOn = false;
+    }
+    if (piece) {
+      now = MusicClock::now();
+      const std::vector<smf::Event>& events = piece->events;
+      while (next < events.size() &&
+             origin + std::chrono::microseconds(events[next].timeUs) <= now) {
+        fluid.send(events[next++]);
+      }
+    }
+
+    MusicClock::time_point wake = MusicClock::time_point::max();
+    if (piece && next < piece->events.size()) {
+      wake = origin + std::chrono::microseconds(piece->events[next].timeUs);
+    }
+    if (beepOn) wake = std::min(wake, beepOff);
+
+    lock.lock();
+    if (quit_ || generation_ != seen || !beeps_.empty()) continue;
+    if (wake == MusicClock::time_point::max()) {
+      wake_.wait(lock);
+    } else {
+      wake_.wait_until(lock, wake);
+    }
+  }
+}
