@@ -214,7 +214,8 @@ TEST_F(DeskWindow, PanelsOpenAndCloseWithTheirButtonsAndWatchFollowsOnTheNextTic
   type("Text5", "6");
   click("Command1");
   EXPECT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(desk()->focusWidget(), find<QWidget>("Com1"));  // the panel's button is gone
+  EXPECT_EQ(desk()->focusWidget(), find<QWidget>("Com1"))
+      << desk()->focusWidget()->objectName().toStdString();  // the panel's button is gone
   EXPECT_FALSE(shown("Tan(0)"));
   EXPECT_TRUE(shown("Com1") && shown("Com2"));
   EXPECT_FALSE(shown("Com3"));
