@@ -1,0 +1,63 @@
+// The result screen on real widgets: the text box, the rise, "ＯＫ" back to the desk.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+
+#include "results/settlement.h"
+#include "shell/app_qt.h"
+#include "shell/formview_qt.h"
+
+TEST(Form5Screen, RisesShowsOkOnThe44thTickAndReturnsToTheDesk) {
+  App app(nullptr);
+  // Varied draws: the desk that "ＯＫ" opens redraws any name that repeats.
+  unsigned seed = 7;
+  app.platform().setRandomSource([&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<float>((seed >> 8) % 10000) / 10000.0f;
+  });
+  Module1& state = app.game().state;
+  for (int i = 0; i < 6; ++i) {
+    state.racerNames[i] = "名前  " + std::to_string(i + 1);
+    state.racerOdds[i] = 5000.0f + 1500.0f * i;
+    state.finishPlaces[i] = 6 - i;  // bracket 6 wins
+    state.finishTicks[i] = 2000 - 10 * i;
+  }
+  state.purse = 10000;
+  state.betTicket = {1000, 6, 0, 0, 0, 0};
+
+  app.platform().showScreen(Screen::Form5);
+  FormView* view = app.platform().view(Screen::Form5);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->windowTitle(), QStringLiteral("レース終了---結果はいかに！？"));
+  auto* text1 = view->findChild<QTextEdit*>("Text1");
+  auto* com = view->findChild<QPushButton*>("com");
+  ASSERT_NE(text1, nullptr);
+  ASSERT_NE(com, nullptr);
+  EXPECT_EQ(text1->toPlainText(),
+            QStringLiteral("単勝･･･6:12.5  賭け金･･･1000￥\n払い戻し---12500￥\n残金---21500￥"));
+  EXPECT_EQ(view->focusWidget(), text1);
+  EXPECT_EQ(text1->document()->begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+            Qt::AlignHCenter);
+
+  // The player may type into the box; the rise does not put the old text back.
+  QTest::keyClicks(text1, QStringLiteral("abc"));
+  const QString typed = text1->toPlainText();
+  for (int tick = 1; tick <= 43; ++tick) {
+    app.platform().screens().pulse();
+    ASSERT_TRUE(com->isHidden()) << "tick " << tick;
+  }
+  app.platform().screens().pulse();
+  EXPECT_FALSE(com->isHidden());
+  EXPECT_EQ(text1->toPlainText(), typed);
+
+  QTest::mouseClick(com, Qt::LeftButton);
+  EXPECT_TRUE(app.platform().screens().visible(Screen::Form2));
+  EXPECT_FALSE(app.platform().screens().loaded(Screen::Form5));
+  EXPECT_EQ(state.purse, 21500);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(app.platform().view(Screen::Form5), nullptr);
+}
