@@ -1,0 +1,77 @@
+// Memory over a long run, with the real windows offscreen: every screen loaded and closed
+// many times, then many races in a row. Prints resident memory after the first and the last
+// race; run it in the sanitizer build to have leaks reported.
+//   growth [cycles, default 500] [races, default 200]
+#include <unistd.h>
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "shell/app_qt.h"
+
+namespace {
+long residentKiB() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+void settle() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  setUpApplication();
+  const int cycles = argc > 1 ? std::atoi(argv[1]) : 500;
+  const int races = argc > 2 ? std::atoi(argv[2]) : 200;
+
+  App app(nullptr);
+  QtPlatform& platform = app.platform();
+  platform.setBoxHandler(
+      [](const std::string&, BoxStyle, const std::string&) { return BoxAnswer::Ok; });
+  Game& game = app.game();
+  ScreenTable& screens = platform.screens();
+  game.start();
+  screens.dispatch([&] { game.form1.command1Click(); });
+
+  for (int i = 0; i < cycles; ++i) {
+    for (Screen s : {Screen::Form3, Screen::Form6, Screen::Form4, Screen::Form5, Screen::Form1}) {
+      platform.showScreen(s);
+      screens.pulse();
+      platform.unloadScreen(s);
+      settle();
+    }
+    platform.unloadScreen(Screen::Form2);
+    platform.showScreen(Screen::Form2);
+    settle();
+  }
+
+  long afterFirst = 0;
+  for (int race = 0; race < races; ++race) {
+    game.state.scrollRepeat = race % 51;
+    game.form2.text3 = {"100", "100"};
+    game.form2.text5 = std::to_string(race % 6 + 1);
+    game.form2.text4 = {"1", "2"};
+    if (game.state.purse < 200) game.form2.text3 = {"0", "0"};
+    screens.dispatch([&] { game.form2.com3Click(); });
+    settle();
+    while (!screens.loaded(Screen::Form5)) screens.pulse();
+    settle();
+    while (!game.form5.comVisible) screens.pulse();
+    screens.dispatch([&] { game.form5.comClick(); });
+    settle();
+    if (race == 0) afterFirst = residentKiB();
+  }
+  const long afterLast = residentKiB();
+  std::printf(
+      "growth: %d load/close cycles of every screen, %d races; resident %ld KiB after the "
+      "first race, %ld KiB after the last (%+.1f %%)\n",
+      cycles, races, afterFirst, afterLast, 100.0 * (afterLast - afterFirst) / afterFirst);
+  return afterLast > afterFirst * 1.05 ? 1 : 0;
+}
