@@ -1,7 +1,106 @@
-// The help screen's window.
+// The help screen's window: the help document in a rich-text view and "戻ります".
 #include "extras/form3.h"
 
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <cmath>
+
+#include "shell/fonts_qt.h"
+
+namespace {
+
+// The designed face a document names, when it is one the game has a stand-in for.
+bool designedFace(const std::string& name, Face& face) {
+  for (Face f : {Face::PGothic, Face::PMincho, Face::Gyosho, Face::TokuGothic}) {
+    if (name == designedName(f)) {
+      face = f;
+      return true;
+    }
+  }
+  return false;
+}
+
+QTextCharFormat charFormat(const rtf::Document& doc, const rtf::Format& format) {
+  const double points = format.halfPoints / 2.0;
+  const unsigned style = (format.bold ? Bold : Regular) | (format.italic ? Italic : Regular);
+  const std::string name = doc.faceName(format);
+  Face face;
+  QFont font;
+  if (designedFace(name, face)) {
+    font = gameFont(face, points, style);
+  } else {
+    // A face the game does not know (the document's default "MS Sans Serif"): by its name,
+    // at the size the game draws every face.
+    font.setFamilies({QString::fromStdString(name)});
+    font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
+    font.setBold(format.bold);
+    font.setItalic(format.italic);
+  }
+  QTextCharFormat f;
+  f.setFont(font, QTextCharFormat::FontPropertiesAll);
+  if (format.colour >= 0 && format.colour < static_cast<int>(doc.colours.size())) {
+    const rtf::Colour& c = doc.colours[format.colour];
+    if (!c.automatic) f.setForeground(QColor(c.red, c.green, c.blue));
+  }
+  return f;
+}
+
+// One block per paragraph, blank lines included, each in its own formatting.
+void fill(QTextDocument* target, const rtf::Document& doc) {
+  QTextCursor cursor(target);
+  cursor.beginEditBlock();
+  bool first = true;
+  for (const rtf::Paragraph& p : doc.paragraphs) {
+    if (!first) cursor.insertBlock();
+    first = false;
+    cursor.setBlockCharFormat(charFormat(doc, p.mark));
+    for (const rtf::Run& run : p.runs) {
+      QString text = QString::fromStdString(run.text);
+      text.replace(QChar(0x2028), QChar::LineSeparator);
+      cursor.insertText(text, charFormat(doc, run.format));
+    }
+  }
+  cursor.endEditBlock();
+}
+
+}  // namespace
+
 Form3::Form3(HelpRules& rules, ScreenTable& screens)
-    : FormView(screens, {QStringLiteral("ヘルプ！！"), 6765, 5865, 2340, 1905, QColor(0x00, 0xFF, 0xFF), true}) {
-  (void)rules;
+    : FormView(screens, {QStringLiteral("ヘルプ！！"), 6765, 5865, 2340, 1905,
+                         QColor(0x00, 0xFF, 0xFF), true}),
+      rules_(rules) {
+  setFont(gameFont(Face::PGothic, 9.75, Bold));
+  QWidget* c = client();
+
+  command1_ = new QPushButton(QStringLiteral("戻ります"), c);
+  command1_->setObjectName(QStringLiteral("Command1"));
+  command1_->setGeometry(twRect(3240, 5160, 3375, 495));
+  command1_->setFont(gameFont(Face::PGothic, 14.25, Bold | Italic));
+  command1_->setAutoDefault(false);
+
+  richTextBox1_ = new QTextEdit(c);
+  richTextBox1_->setObjectName(QStringLiteral("RichTextBox1"));
+  richTextBox1_->setGeometry(twRect(360, 120, 6375, 4815));
+  richTextBox1_->setFont(gameFont(Face::TokuGothic, 12));
+  richTextBox1_->document()->setDefaultFont(gameFont(Face::TokuGothic, 12));
+  richTextBox1_->setReadOnly(true);
+  richTextBox1_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  richTextBox1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  richTextBox1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  fill(richTextBox1_->document(), HelpRules::document());
+  richTextBox1_->moveCursor(QTextCursor::Start);
+  richTextBox1_->verticalScrollBar()->setValue(0);
+
+  QObject::connect(command1_, &QPushButton::clicked,
+                   [this] { dispatch([this] { rules_.command1Click(); }); });
+  setTabOrder(command1_, richTextBox1_);
+  command1_->setFocus();
+}
+
+void Form3::closeRequested() {
+  dispatch([this] { rules_.closeButtonClick(); });
 }

@@ -1,2 +1,32 @@
 // The options screen.
 #include "extras/options.h"
+
+#include <algorithm>
+
+#include "shell/numbers.h"
+
+void OptionsRules::reset() {
+  hsValue = 0;
+  label2 = "回";
+  timer1 = TimerControl{1, true};
+}
+
+// The thumb stands where the player left it last time.
+void OptionsRules::load() {
+  setHsValue(state_.scrollRepeat);
+}
+
+void OptionsRules::setHsValue(int value) {
+  hsValue = std::clamp(value, kHsMin, kHsMax);
+}
+
+// The value is taken over while the bar moves, not on leaving: there is no cancel.
+void OptionsRules::timer1Tick() {
+  state_.scrollRepeat = hsValue;
+  label2 = formatNumber(state_.scrollRepeat) + "回";
+}
+
+void OptionsRules::command1Click() {
+  platform_.unloadScreen(Screen::Form6);
+  platform_.setScreenEnabled(Screen::Form2, true);
+}
