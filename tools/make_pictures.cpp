@@ -4,6 +4,10 @@
 //   cmake --build <build folder> --target pictures
 // which builds this tool and runs it as `make_pictures <source>/assets`; it writes
 // assets/pic*.png and assets/icons/perukina-{32,64,128,256}.png.
+// `make_pictures --check <assets folder>` writes nothing and fails when a committed picture
+// differs from what the code draws (the test suite runs it, so nobody forgets to regenerate).
+// tools/pictures_sheet makes contact sheets to look at the result.
+#include <QByteArray>
 #include <QDir>
 #include <QImage>
 #include <QString>
@@ -23,6 +27,30 @@ const QVector<QRgb> kSharedPalette = {
 // The icon's own small palette; index 0 is the transparent background.
 const QVector<QRgb> kIconPalette = {kClear, kYellow, kBlack, kLime};
 
+// Fully transparent pixels are one colour, whatever their RGB.
+QRgb colourAt(const QImage& image, int x, int y) {
+  const QRgb c = image.pixel(x, y);
+  return qAlpha(c) == 0 ? kClear : c;
+}
+
+bool same(const QImage& drawn, const QString& path) {
+  const QImage stored(path);
+  if (stored.isNull() || stored.size() != drawn.size()) {
+    std::fprintf(stderr, "%s: missing or of another size\n", qPrintable(path));
+    return false;
+  }
+  int differing = 0;
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x)
+      if (colourAt(drawn, x, y) != colourAt(stored, x, y)) ++differing;
+  if (differing > 0) {
+    std::fprintf(stderr, "%s: %d pixels differ from the drawing code; run the pictures target\n",
+                 qPrintable(path), differing);
+    return false;
+  }
+  return true;
+}
+
 bool write(const QImage& image, const QString& path) {
   if (!image.save(path, "PNG")) {
     std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
@@ -34,11 +62,15 @@ bool write(const QImage& image, const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_pictures <assets folder>\n");
+  const bool check = argc == 3 && QByteArray(argv[1]) == "--check";
+  if (argc != 2 && !check) {
+    std::fprintf(stderr, "usage: make_pictures [--check] <assets folder>\n");
     return 2;
   }
-  const QDir out(QString::fromLocal8Bit(argv[1]));
+  const QDir out(QString::fromLocal8Bit(argv[argc - 1]));
+  auto put = [check](const QImage& image, const QString& path) {
+    return check ? same(image, path) : write(image, path);
+  };
   struct Entry {
     const char* name;
     QImage (*draw)();
@@ -51,16 +83,17 @@ int main(int argc, char** argv) {
   bool ok = true;
   for (const Entry& e : bitmaps) {
     const QString name = QString::fromLatin1(e.name);
-    ok = write(indexed(e.draw(), kSharedPalette, name), out.filePath(name + ".png")) && ok;
+    ok = put(indexed(e.draw(), kSharedPalette, name), out.filePath(name + ".png")) && ok;
   }
 
   const QImage icon = indexed(drawTitleIcon(), kIconPalette, QStringLiteral("picTitleIcon"));
-  ok = write(icon, out.filePath(QStringLiteral("picTitleIcon.png"))) && ok;
+  ok = put(icon, out.filePath(QStringLiteral("picTitleIcon.png"))) && ok;
   // The desktop's icon sizes, by whole factors so every pixel stays a sharp square.
-  out.mkpath(QStringLiteral("icons"));
+  if (!check) out.mkpath(QStringLiteral("icons"));
   for (int factor : {1, 2, 4, 8}) {
     const QString file = QStringLiteral("icons/perukina-%1.png").arg(32 * factor);
-    ok = write(enlarged(icon, factor), out.filePath(file)) && ok;
+    ok = put(enlarged(icon, factor), out.filePath(file)) && ok;
   }
+  if (check && ok) std::printf("the pictures in %s are up to date\n", argv[argc - 1]);
   return ok ? 0 : 1;
 }

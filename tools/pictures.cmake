@@ -15,3 +15,13 @@ add_custom_target(pictures
                   COMMAND make_pictures ${PROJECT_SOURCE_DIR}/assets
                   COMMENT "Drawing the pictures into assets/"
                   VERBATIM)
+
+# The committed pictures must be what the code draws. Tests are enabled only after this folder
+# is read, so the check is registered once the top-level folder is done.
+function(perukina_pictures_check)
+  if(PERUKINA_TESTS)
+    add_test(NAME pictures_up_to_date
+             COMMAND make_pictures --check ${PROJECT_SOURCE_DIR}/assets)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL perukina_pictures_check)
