@@ -10,6 +10,10 @@
 
 #include "shell/fonts_qt.h"
 
+namespace {
+constexpr int kText1LinePitch = 18;  // pixels, for the 16-pixel face of Text1
+}
+
 // The window's own surface: the result labels are painted here, below every control, so a
 // rising label passes behind the text box and the button.
 class ResultSurface : public QWidget {
@@ -74,6 +78,7 @@ Form5::Form5(ResultRules& rules, ScreenTable& screens)
   text1_->setTabChangesFocus(true);
   text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  text1_->document()->setDocumentMargin(2);
 
   QObject::connect(com_, &QPushButton::clicked,
                    [this] { dispatch([this] { rules_.comClick(); }); });
@@ -88,12 +93,15 @@ void Form5::refresh() {
     shownText_ = rules_.text1;
     text1_->setPlainText(
         QString::fromStdString(shownText_).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    // Every paragraph centred; a paragraph the player starts takes the format of its neighbour.
+    // Every paragraph centred, at a line pitch that fits the four lines in the box as the
+    // game was designed (the extra-bold stand-in face has a taller line than its text needs);
+    // a paragraph the player starts takes the format of its neighbour.
     QTextCursor all(text1_->document());
     all.select(QTextCursor::Document);
-    QTextBlockFormat centred;
-    centred.setAlignment(Qt::AlignHCenter);
-    all.mergeBlockFormat(centred);
+    QTextBlockFormat format;
+    format.setAlignment(Qt::AlignHCenter);
+    format.setLineHeight(kText1LinePitch, QTextBlockFormat::FixedHeight);
+    all.mergeBlockFormat(format);
     text1_->moveCursor(QTextCursor::Start);
   }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -58,6 +59,9 @@ TEST(Form5Screen, RisesShowsOkOnThe44thTickAndReturnsToTheDesk) {
   EXPECT_TRUE(app.platform().screens().visible(Screen::Form2));
   EXPECT_FALSE(app.platform().screens().loaded(Screen::Form5));
   EXPECT_EQ(state.purse, 21500);
+  auto* purseLine = app.platform().view(Screen::Form2)->findChild<QPlainTextEdit*>("Text1");
+  ASSERT_NE(purseLine, nullptr);
+  EXPECT_EQ(purseLine->toPlainText(), QStringLiteral("持ち金－21500"));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(app.platform().view(Screen::Form5), nullptr);
 }
