@@ -12,7 +12,7 @@ namespace {
 constexpr int kMusicChannels = 16;
 constexpr int kBeepProgram = 80;  // square lead: the plain tone of a beep
 constexpr int kBeepKey = 84;
-constexpr int kBeepVelocity = 110;
+constexpr int kBeepVelocity = 120;
 constexpr auto kBeepLength = std::chrono::milliseconds(120);
 // A beep that waited longer than this (the setup was still running) is not worth hearing late.
 constexpr auto kBeepStale = std::chrono::milliseconds(250);
