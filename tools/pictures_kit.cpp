@@ -8,12 +8,6 @@
 
 namespace pix {
 
-bool Mask::empty() const {
-  for (unsigned char b : bits_)
-    if (b) return false;
-  return true;
-}
-
 Mask Mask::operator|(const Mask& o) const {
   Mask r = *this;
   for (size_t i = 0; i < bits_.size(); ++i) r.bits_[i] = bits_[i] || o.bits_[i];

@@ -45,12 +45,10 @@ class Mask {
   void set(int x, int y, bool on = true) {
     if (x >= 0 && y >= 0 && x < w_ && y < h_) bits_[size_t(y) * w_ + x] = on;
   }
-  bool empty() const;
 
   Mask operator|(const Mask& o) const;
   Mask operator&(const Mask& o) const;
   Mask operator-(const Mask& o) const;
-  Mask& operator|=(const Mask& o) { return *this = *this | o; }
   Mask shifted(int dx, int dy) const;
   // Grows by one pixel to the four sides (cross = true) or to all eight neighbours.
   Mask grown(bool cross) const;
