@@ -22,7 +22,7 @@ class ResultSurface : public QWidget {
       : QWidget(parent), font_(gameFont(Face::PMincho, 15.75, Bold)) {}
 
   // Repaints only when a caption or a top changed.
-  void show(const ResultBoard& board) {
+  void paintBoard(const ResultBoard& board) {
     if (board.captions == captions_ && board.tops == tops_) return;
     captions_ = board.captions;
     tops_ = board.tops;
@@ -87,7 +87,7 @@ Form5::Form5(ResultRules& rules, ScreenTable& screens)
 }
 
 void Form5::refresh() {
-  surface_->show(rules_.nam);
+  surface_->paintBoard(rules_.nam);
   if (com_->isHidden() == rules_.comVisible) com_->setVisible(rules_.comVisible);
   if (rules_.text1 != shownText_) {
     shownText_ = rules_.text1;
