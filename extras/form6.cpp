@@ -1,6 +1,7 @@
 // The options screen's window: the scroll bar HS and the count it sets.
 #include "extras/form6.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -10,6 +11,44 @@
 #include "shell/fonts_qt.h"
 
 namespace {
+// A scroll bar with the usual keys: left and up one step back, right and down one step on,
+// the page keys a large change, Home and End the ends. Qt's own horizontal bar has its arrow
+// keys the other way round.
+class ScrollBar : public QScrollBar {
+ public:
+  using QScrollBar::QScrollBar;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    switch (event->key()) {
+      case Qt::Key_Left:
+      case Qt::Key_Up:
+        triggerAction(SliderSingleStepSub);
+        break;
+      case Qt::Key_Right:
+      case Qt::Key_Down:
+        triggerAction(SliderSingleStepAdd);
+        break;
+      case Qt::Key_PageUp:
+        triggerAction(SliderPageStepSub);
+        break;
+      case Qt::Key_PageDown:
+        triggerAction(SliderPageStepAdd);
+        break;
+      case Qt::Key_Home:
+        triggerAction(SliderToMinimum);
+        break;
+      case Qt::Key_End:
+        triggerAction(SliderToMaximum);
+        break;
+      default:
+        QScrollBar::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+  }
+};
+
 // Label2 fits its text and keeps its designed right edge, so "回" stays where it was laid out
 // and the number grows to the left.
 const QRect kLabel2 = twRect(1890, 1440, 315, 285);
@@ -32,7 +71,7 @@ Form6::Form6(OptionsRules& rules, ScreenTable& screens)
   label1->setFont(gameFont(Face::PMincho, 11.25, Bold));
   label1->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
 
-  hs_ = new QScrollBar(Qt::Horizontal, c);
+  hs_ = new ScrollBar(Qt::Horizontal, c);
   hs_->setObjectName(QStringLiteral("HS"));
   hs_->setGeometry(twRect(120, 720, 4455, 495));
   hs_->setRange(OptionsRules::kHsMin, OptionsRules::kHsMax);
