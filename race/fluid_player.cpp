@@ -97,6 +97,7 @@ void PieceLoader::run() {
         cachedPath_ = path;
         cachedIdentity_ = id;
         cachedPiece_ = load(path);
+        ++reads_;
       }
       r.piece = cachedPiece_;
     }
@@ -132,7 +133,8 @@ void MusicPlayer::open() {
   positionUs_ = 0;
   isOpen_ = true;
   openPath_ = fileName_;
-  // A piece already read plays at once; the loader still looks whether the file changed.
+  // A piece already read plays at once; the loader still looks whether the file changed
+  // (and looked shortly before the last play ended).
   piece_ = openPath_ == knownPath_ ? knownPiece_ : nullptr;
   waiting_ = true;
   loader_.request(openPath_);
@@ -151,6 +153,7 @@ void MusicPlayer::start() {
   if (positionUs_ >= piece_->durationUs) return;  // at the end: nothing left to play
   origin_ = now_() - std::chrono::microseconds(positionUs_);
   playing_ = true;
+  lookedAgain_ = false;
   output_.play(piece_, origin_);
 }
 
@@ -178,6 +181,9 @@ int MusicPlayer::mode() {
       // The last event has played; the output has run out of notes on the same clock.
       playing_ = false;
       positionUs_ = piece_->durationUs;
+    } else if (!lookedAgain_ && at >= piece_->durationUs - kLookAgainUs) {
+      lookedAgain_ = true;
+      loader_.request(openPath_);
     }
   }
   if (playing_) return kPlaying;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -48,6 +49,8 @@ class PieceLoader {
   std::optional<Result> take();
   // True while a request has not been answered (for tests).
   bool busy();
+  // Files read and parsed so far (for tests: an unchanged file is read once).
+  int reads() const { return reads_.load(); }
 
   // Reads and parses one file on the calling thread.
   static std::shared_ptr<const smf::Piece> load(const std::string& path);
@@ -62,6 +65,7 @@ class PieceLoader {
   std::optional<std::string> pending_;
   bool working_ = false;
   std::optional<Result> answer_;
+  std::atomic<int> reads_{0};
 
   // The last file read, by identity, so an unchanged file is not read twice. Loader thread only.
   struct Identity {
@@ -85,6 +89,9 @@ class MusicPlayer : public MediaPlayer {
   // The modes besides kPlaying, as the usual media control numbers them.
   static constexpr int kNotOpen = 524;
   static constexpr int kStopped = 525;
+  // How long before the end the file is looked at again, so a changed file is heard from the
+  // next start on.
+  static constexpr int64_t kLookAgainUs = 1000000;
 
   MusicPlayer(PieceLoader& loader, MusicOutput& output,
               std::function<MusicClock::time_point()> now = &MusicClock::now);
@@ -114,6 +121,7 @@ class MusicPlayer : public MediaPlayer {
   bool waiting_ = false;     // the loader has not answered for openPath_ yet
   bool playWanted_ = false;  // "Play" came while waiting
   bool playing_ = false;
+  bool lookedAgain_ = false;         // the file was asked for again near this play's end
   MusicClock::time_point origin_{};  // when the piece's time 0 was, while playing
   int64_t positionUs_ = 0;           // where a stopped piece stands
 

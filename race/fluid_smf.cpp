@@ -69,8 +69,9 @@ int64_t readTrack(Bytes in, std::vector<Timed>& events, std::vector<TempoChange>
     tick = std::min(tick + delta, kLongest);
     uint8_t b;
     if (!in.byte(b)) break;
+    // Meta and sysex events should end a running status; many files keep using it, and
+    // playing those notes harms nothing, so it is kept.
     if (b == 0xFF) {
-      running = 0;
       uint8_t type;
       uint32_t len;
       if (!in.byte(type) || !in.vlq(len) || len > in.left()) break;
@@ -84,7 +85,6 @@ int64_t readTrack(Bytes in, std::vector<Timed>& events, std::vector<TempoChange>
       continue;
     }
     if (b == 0xF0 || b == 0xF7) {
-      running = 0;
       uint32_t len;
       if (!in.vlq(len) || !in.skip(len)) break;
       continue;
