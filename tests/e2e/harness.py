@@ -40,6 +40,15 @@ class Window:
         m = re.search(r"#([0-9A-Fa-f]{6})", text)
         return "#" + m.group(1).upper()
 
+    def wait_pixel(self, x, y, colour, timeout=10.0):
+        """The colour at (x, y) once it is this one (the window may still be painting)."""
+        deadline = time.time() + timeout
+        seen = self.pixel(x, y)
+        while seen != colour and time.time() < deadline:
+            time.sleep(0.1)
+            seen = self.pixel(x, y)
+        return seen
+
     def click(self, x, y):
         run("xdotool", "mousemove", "--window", self.id, str(x), str(y), "click", "1")
         time.sleep(0.15)

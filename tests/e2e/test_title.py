@@ -8,7 +8,8 @@ def title_window_and_decline(exe):
         title = game.window("オープニング")
         _, _, w, h = title.geometry()
         assert (w, h) == (px(6915), px(4110)), (w, h)
-        assert title.pixel(3, 3) == "#FF00FF", title.pixel(3, 3)
+        colour = title.wait_pixel(3, 3, "#FF00FF")
+        assert colour == "#FF00FF", colour
         title.click_twips(2280, 2400, 2055, 495)  # したくない
         box, text = game.box("･･････････････")
         assert "突然止めるんじゃない！" in text, text
