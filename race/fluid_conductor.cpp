@@ -17,6 +17,8 @@ constexpr auto kBeepLength = std::chrono::milliseconds(120);
 // A beep that waited longer than this (the setup was still running) is not worth hearing late.
 constexpr auto kBeepStale = std::chrono::milliseconds(250);
 constexpr size_t kBeepQueue = 4;
+// Notes this late are still worth playing; older ones are passed over when joining mid-piece.
+constexpr int64_t kOverdueUs = 100000;
 
 // FluidSynth and ALSA report every failed probe on the terminal; the game reports nothing.
 using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
@@ -103,12 +105,14 @@ struct SynthConductor::Fluid {
     }
   }
   // Readies the channels for `piece` from `atUs` on: controllers reset, then every setting the
-  // piece made before that point (programs, volumes, bends), without its notes. Returns the
-  // first event still to come.
+  // piece made before that point (programs, volumes, bends), without its notes. Notes only a
+  // little overdue (this thread woke late, or the piece just started) are still to be played.
+  // Returns the first event to play.
   size_t cue(const smf::Piece& piece, int64_t atUs) {
     for (int ch = 0; ch < kMusicChannels; ++ch) fluid_synth_cc(synth, ch, 121, 0);
+    const int64_t chaseUntil = atUs - kOverdueUs;
     size_t i = 0;
-    for (; i < piece.events.size() && piece.events[i].timeUs < atUs; ++i) {
+    for (; i < piece.events.size() && piece.events[i].timeUs < chaseUntil; ++i) {
       const int kind = piece.events[i].status & 0xF0;
       if (kind != 0x80 && kind != 0x90 && kind != 0xA0) send(piece.events[i]);
     }
