@@ -7,6 +7,7 @@ if(NOT TARGET extras_rules)
 endif()
 
 add_executable(make_helpdoc ${PROJECT_SOURCE_DIR}/tools/make_helpdoc.cpp)
+set_target_properties(make_helpdoc PROPERTIES AUTOMOC OFF)
 set(helpdoc_source ${PROJECT_SOURCE_DIR}/assets/help.txt)
 set(helpdoc_rtf ${PROJECT_BINARY_DIR}/generated/help.rtf)
 set(helpdoc_cpp ${PROJECT_BINARY_DIR}/generated/helpdoc_data.cpp)

@@ -92,11 +92,14 @@ TEST_F(OptionsWindow, KeysAndTrackClicksMoveByOneInsideTheRange) {
     EXPECT_EQ(label2()->geometry().right(), 146);  // "回" stays put, the number grows left
   }
 
-  // A click on the track beside the thumb moves it one step.
-  QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 40, bar->height() / 2));
-  EXPECT_EQ(bar->value(), 1);
-  QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 40, bar->height() / 2));
-  EXPECT_EQ(bar->value(), 2);
+  // Clicks on the arrows and on the track beside the thumb move it one step.
+  const int mid = bar->height() / 2;
+  const std::pair<int, int> clicks[] = {
+      {bar->width() - 40, 1}, {bar->width() - 40, 2}, {bar->width() - 4, 3}, {4, 2}};
+  for (auto [x, value] : clicks) {
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(x, mid));
+    EXPECT_EQ(bar->value(), value) << "click at " << x;
+  }
 }
 
 TEST_F(OptionsWindow, LeavingEnablesTheDeskAndReopeningShowsTheThumbWhereItWasLeft) {
