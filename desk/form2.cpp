@@ -111,8 +111,7 @@ Form2::Form2(DeskRules& rules, ScreenTable& screens)
     QAction* a = bar->addAction(QString::fromUtf8(cmd.caption));
     a->setObjectName(QLatin1String(cmd.name));
     const auto handler = cmd.handler;
-    QObject::connect(a, &QAction::triggered, this,
-                     [this, handler] { dispatch([this, handler] { (rules_.*handler)(); }); });
+    QObject::connect(a, &QAction::triggered, this, [this, handler] { run(handler); });
   }
   setMenuBar(bar);
 
@@ -252,8 +251,14 @@ QLineEdit* Form2::betBox(QWidget* panel, const char* name, QRect geometry, doubl
 }
 
 void Form2::clicked(QPushButton* b, void (DeskRules::*handler)()) {
-  QObject::connect(b, &QPushButton::clicked, this,
-                   [this, handler] { dispatch([this, handler] { (rules_.*handler)(); }); });
+  QObject::connect(b, &QPushButton::clicked, this, [this, handler] { run(handler); });
+}
+
+void Form2::run(void (DeskRules::*handler)()) {
+  // The handler gets the rules object itself: a closure that holds this window's `this`
+  // inside another closure trips GCC's sanitizer on every click.
+  DeskRules* rules = &rules_;
+  dispatch([rules, handler] { (rules->*handler)(); });
 }
 
 void Form2::refresh() {

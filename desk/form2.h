@@ -27,6 +27,7 @@ class Form2 : public FormView {
   QLineEdit* betBox(QWidget* panel, const char* name, QRect geometry, double points,
                     std::string* text);
   void clicked(QPushButton* button, void (DeskRules::*handler)());
+  void run(void (DeskRules::*handler)());
 
   DeskRules& rules_;
   QPlainTextEdit* text1_ = nullptr;

@@ -10,9 +10,10 @@
 namespace {
 const QColor kMagenta(0xFF, 0x00, 0xFF);
 
-QLabel* label(QWidget* parent, const QString& text, QRect geometry, const QFont& font,
-              Qt::Alignment align, QColor textColour) {
+QLabel* label(QWidget* parent, const char* name, const QString& text, QRect geometry,
+              const QFont& font, Qt::Alignment align, QColor textColour) {
   auto* l = new QLabel(text, parent);
+  l->setObjectName(QLatin1String(name));
   l->setGeometry(geometry);
   l->setFont(font);
   l->setAlignment(align | Qt::AlignVCenter);
@@ -28,25 +29,29 @@ QLabel* label(QWidget* parent, const QString& text, QRect geometry, const QFont&
 Form1::Form1(TitleRules& rules, ScreenTable& screens)
     : FormView(screens, {QStringLiteral("オープニング"), 6915, 4110, 2055, 2550, kMagenta}) {
   QWidget* c = client();
-  label(c, QStringLiteral("ペルキナ"), twRect(480, 120, 5415, 495),
+  label(c, "Label1", QStringLiteral("ペルキナ"), twRect(480, 120, 5415, 495),
         gameFont(Face::Gyosho, 24, Bold), Qt::AlignHCenter, QColor());
-  label(c, QStringLiteral("ゾルベキアシリーズ　NO.2"), twRect(1680, 960, 4815, 375),
+  label(c, "Label2(0)", QStringLiteral("ゾルベキアシリーズ　NO.2"), twRect(1680, 960, 4815, 375),
         gameFont(Face::TokuGothic, 18, Underline), Qt::AlignRight, QColor(0xFF, 0xFF, 0x00));
-  label(c, QStringLiteral("Ｂｅｌｍｏｔｔｏ　１９９８"), twRect(960, 3360, 4815, 375),
+  label(c, "Label2(1)", QStringLiteral("Ｂｅｌｍｏｔｔｏ　１９９８"), twRect(960, 3360, 4815, 375),
         gameFont(Face::TokuGothic, 18, Italic | Underline), Qt::AlignRight,
         QColor(0x00, 0x00, 0xFF));
 
   auto* play = new QPushButton(QStringLiteral("Ｐｌａｙ　Ｇａｍｅ"), c);
   play->setGeometry(twRect(2280, 1680, 2055, 495));
   play->setFont(gameFont(Face::PGothic, 12));
+  play->setObjectName(QStringLiteral("Command1"));
   auto* quit = new QPushButton(QStringLiteral("したくない"), c);
+  quit->setObjectName(QStringLiteral("Command2"));
   quit->setGeometry(twRect(2280, 2400, 2055, 495));
   quit->setFont(gameFont(Face::PGothic, 12));
   for (QPushButton* b : {play, quit}) b->setAutoDefault(false);
 
   auto* left = new PictureBox(c, Pic::Cheer, false);
+  left->setObjectName(QStringLiteral("Image1(0)"));
   left->setGeometry(twRect(360, 1680, 1095, 1095));
   auto* right = new PictureBox(c, Pic::Onlooker, false);
+  right->setObjectName(QStringLiteral("Image1(1)"));
   right->setGeometry(twRect(5160, 1680, 1095, 1095));
 
   QObject::connect(play, &QPushButton::clicked,
