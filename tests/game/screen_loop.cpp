@@ -1,0 +1,100 @@
+// Race after race through the real windows, offscreen: bets typed into the desk's boxes,
+// the race and the result board driven by a test clock, scripted random numbers.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTest>
+
+#include "results/settlement.h"
+#include "shell/app_qt.h"
+#include "shell/formview_qt.h"
+#include "shell/numbers.h"
+#include "shell/random.h"
+
+namespace {
+struct Loop : ::testing::Test {
+  App app{nullptr};
+  RandomSource random{2024};
+  std::vector<std::string> boxes;
+
+  void SetUp() override {
+    app.platform().setRandomSource([this] { return random.next(); });
+    app.platform().setBoxHandler([this](const std::string& text, BoxStyle, const std::string&) {
+      boxes.push_back(text);
+      return BoxAnswer::Ok;
+    });
+    app.game().start();
+    QTest::mouseClick(widget<QPushButton>(Screen::Form1, "Command1"), Qt::LeftButton);
+    settle();
+  }
+  static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+  template <typename T>
+  T* widget(Screen s, const char* name) {
+    FormView* view = app.platform().view(s);
+    T* w = view ? view->findChild<T*>(QLatin1String(name)) : nullptr;
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  void pulse() { app.platform().screens().pulse(); }
+  void type(const char* box, const std::string& text) {
+    QLineEdit* e = widget<QLineEdit>(Screen::Form2, box);
+    e->setFocus();
+    QTest::keyClicks(e, QString::fromStdString(text));
+  }
+  void press(Screen s, const char* button) {
+    QTest::mouseClick(widget<QPushButton>(s, button), Qt::LeftButton);
+    settle();
+  }
+  QString purseLine() { return widget<QPlainTextEdit>(Screen::Form2, "Text1")->toPlainText(); }
+};
+}  // namespace
+
+TEST_F(Loop, ThreeRacesCarryThePurse) {
+  Module1& s = app.game().state;
+  const struct {
+    int winStake, winBracket, quinellaStake, a, b;
+  } bets[] = {{1000, 1, 500, 2, 3}, {0, 0, 2000, 4, 5}, {3000, 6, 0, 0, 0}};
+  int32_t purse = 10000;
+  for (const auto& bet : bets) {
+    EXPECT_EQ(purseLine(), QString::fromUtf8("持ち金－") + QString::number(purse));
+    if (bet.winStake) {
+      press(Screen::Form2, "Com1");
+      type("Text3(0)", std::to_string(bet.winStake));
+      type("Text5", std::to_string(bet.winBracket));
+      press(Screen::Form2, "Command1");
+    }
+    if (bet.quinellaStake) {
+      press(Screen::Form2, "Com2");
+      type("Text3(1)", std::to_string(bet.quinellaStake));
+      type("Text4(0)", std::to_string(bet.a));
+      type("Text4(1)", std::to_string(bet.b));
+      press(Screen::Form2, "Command2");
+    }
+    pulse();  // "観戦" shows again on the next tick
+    press(Screen::Form2, "Com3");
+    ASSERT_TRUE(boxes.empty()) << boxes.front();
+    ASSERT_TRUE(app.platform().screens().visible(Screen::Form4));
+    EXPECT_FALSE(app.platform().screens().loaded(Screen::Form2));
+
+    int ticks = 0;
+    while (!app.platform().screens().loaded(Screen::Form5) && ticks < 20000) pulse(), ++ticks;
+    ASSERT_TRUE(app.platform().screens().visible(Screen::Form5));
+    settle();
+    const int32_t expected = purse - bet.winStake - bet.quinellaStake + s.lastPayout;
+    EXPECT_EQ(s.purse, expected);
+    const QString text = widget<QTextEdit>(Screen::Form5, "Text1")->toPlainText();
+    EXPECT_TRUE(text.endsWith(QString::fromUtf8("残金---") + QString::number(expected) +
+                              QString::fromUtf8("￥")))
+        << text.toStdString();
+
+    for (int i = 0; i < 44; ++i) pulse();
+    press(Screen::Form5, "com");
+    EXPECT_FALSE(app.platform().screens().loaded(Screen::Form5));
+    purse = expected;
+  }
+  EXPECT_EQ(purseLine(), QString::fromUtf8("持ち金－") + QString::number(purse));
+}
