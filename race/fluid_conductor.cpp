@@ -6,13 +6,16 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int kMusicChannels = 16;
 constexpr int kBeepProgram = 80;  // square lead: the plain tone of a beep
 constexpr int kBeepKey = 84;
-constexpr int kBeepVelocity = 120;
+// The beep's tone sounds about as loud as music at the same gain: SoundFonts differ by
+// 15 dB and more in their square leads, so the velocity is found by measuring.
+constexpr double kBeepLevelPerGain = 0.18;  // RMS of the tone, full scale 1
 constexpr auto kBeepLength = std::chrono::milliseconds(120);
 // A beep that waited longer than this (the setup was still running) is not worth hearing late.
 constexpr auto kBeepStale = std::chrono::milliseconds(250);
@@ -104,6 +107,47 @@ struct SynthConductor::Fluid {
       fluid_synth_all_notes_off(synth, ch);
     }
   }
+  // The velocity that brings the beep's tone to its level, found by rendering it offline.
+  // Leaves the synthesizer reset, with the beep's program set.
+  int calibrateBeep(double gain) {
+    const double target = kBeepLevelPerGain * gain;
+    const int frames = 4410;
+    std::vector<float> left(frames), right(frames);
+    // Silences everything and lets the fade-out render here, not on the output.
+    auto quiet = [&]() {
+      fluid_synth_all_sounds_off(synth, -1);
+      fluid_synth_system_reset(synth);
+      for (int i = 0; i < 4; ++i) {
+        fluid_synth_write_float(synth, frames, left.data(), 0, 1, right.data(), 0, 1);
+      }
+      fluid_synth_program_change(synth, kBeepChannel, kBeepProgram);
+    };
+    auto level = [&](int velocity) {
+      quiet();
+      fluid_synth_noteon(synth, kBeepChannel, kBeepKey, velocity);
+      std::fill(left.begin(), left.end(), 0.0f);
+      std::fill(right.begin(), right.end(), 0.0f);
+      fluid_synth_write_float(synth, frames, left.data(), 0, 1, right.data(), 0, 1);
+      double sum = 0;
+      for (int i = 0; i < frames; ++i) sum += left[i] * left[i] + right[i] * right[i];
+      return std::sqrt(sum / (2.0 * frames));
+    };
+    int velocity = 127;
+    if (level(127) > target) {
+      int lo = 1;
+      while (lo < velocity) {
+        const int mid = (lo + velocity) / 2;
+        if (level(mid) < target) {
+          lo = mid + 1;
+        } else {
+          velocity = mid;
+        }
+      }
+    }
+    quiet();
+    return velocity;
+  }
+
   // Readies the channels for `piece` from `atUs` on: controllers reset, then every setting the
   // piece made before that point (programs, volumes, bends), without its notes. Notes only a
   // little overdue (this thread woke late, or the piece just started) are still to be played.
@@ -209,7 +253,17 @@ void SynthConductor::run() {
   fluid.synth = new_fluid_synth(fluid.settings);
   if (!fluid.synth) return finishSetup(State::Silent);
 
-  // The output first: without one there is no point reading megabytes of samples.
+  std::string fontName;
+  for (const std::string& path : fonts) {
+    if (fluid_synth_sfload(fluid.synth, path.c_str(), 1) != FLUID_FAILED) {
+      fontName = path;
+      break;
+    }
+  }
+  if (fontName.empty()) return finishSetup(State::Silent);
+  // Measured before any output renders, so the test notes are never heard.
+  const int beepVelocity = fluid.calibrateBeep(setup_.gain);
+
   std::string driverName;
   for (const std::string& name : setup_.drivers) {
     {
@@ -228,16 +282,6 @@ void SynthConductor::run() {
     }
   }
   if (!fluid.driver) return finishSetup(State::Silent);
-
-  std::string fontName;
-  for (const std::string& path : fonts) {
-    if (fluid_synth_sfload(fluid.synth, path.c_str(), 1) != FLUID_FAILED) {
-      fontName = path;
-      break;
-    }
-  }
-  if (fontName.empty()) return finishSetup(State::Silent);
-  fluid_synth_program_change(fluid.synth, kBeepChannel, kBeepProgram);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     soundFont_ = fontName;
@@ -278,7 +322,7 @@ void SynthConductor::run() {
     }
     if (!asked.empty() && now - asked.back() < kBeepStale) {
       if (beepOn) fluid_synth_noteoff(fluid.synth, kBeepChannel, kBeepKey);
-      fluid_synth_noteon(fluid.synth, kBeepChannel, kBeepKey, kBeepVelocity);
+      fluid_synth_noteon(fluid.synth, kBeepChannel, kBeepKey, beepVelocity);
       beepOn = true;
       beepOff = now + kBeepLength;
       ++beepsSounded_;

@@ -165,7 +165,9 @@ TEST(SoundEngine, TheBeepAndTheMusicReachTheOutput) {
   engine.beep();
   std::this_thread::sleep_for(250ms);
   EXPECT_EQ(engine.synth().beepsSounded(), 1);
-  EXPECT_GT(peakFrom(raw, quiet), 2000) << "the beep is heard";
+  const int beep = peakFrom(raw, quiet);
+  EXPECT_GT(beep, 2000) << "the beep is heard";
+  EXPECT_LT(beep, 24000) << "and does not clip over the music, whatever the SoundFont";
 
   std::this_thread::sleep_for(600ms);  // the beep dies away
   const uintmax_t before = fs::file_size(raw);
