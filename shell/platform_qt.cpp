@@ -97,7 +97,9 @@ void QtPlatform::created(Screen s) {
 void QtPlatform::shown(Screen s) {
   if (FormView* v = views_[screenIndex(s)]) {
     v->show();
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) v->raise();
+    // The offscreen platform (tests) has no stacking; it only complains about it.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+    v->raise();
     v->activateWindow();
   }
 }

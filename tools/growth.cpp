@@ -73,5 +73,9 @@ int main(int argc, char** argv) {
       "growth: %d load/close cycles of every screen, %d races; resident %ld KiB after the "
       "first race, %ld KiB after the last (%+.1f %%)\n",
       cycles, races, afterFirst, afterLast, 100.0 * (afterLast - afterFirst) / afterFirst);
+#if defined(__SANITIZE_ADDRESS__)
+  return 0;  // the sanitizer keeps freed memory aside; here only its leak report counts
+#else
   return afterLast > afterFirst * 1.05 ? 1 : 0;
+#endif
 }
