@@ -248,6 +248,9 @@ void SynthConductor::run() {
 
   fluid.settings = new_fluid_settings();
   fluid_settings_setint(fluid.settings, "synth.midi-channels", 32);
+  // Samples are read as the programs in use ask for them: a 150 MB SoundFont then costs the
+  // game some 30 MB instead of all of it.
+  fluid_settings_setint(fluid.settings, "synth.dynamic-sample-loading", 1);
   fluid_settings_setnum(fluid.settings, "synth.gain", setup_.gain);
   fluid_settings_setstr(fluid.settings, "audio.pulseaudio.media-role", "game");
   fluid.synth = new_fluid_synth(fluid.settings);
