@@ -238,7 +238,7 @@ void SynthConductor::run() {
   quietLibraries();
   Fluid fluid;
 
-  // ---- Setup: a SoundFont file, an output, then the SoundFont's samples.
+  // ---- Setup: a SoundFont, the beep's level, then an output.
   std::vector<std::string> fonts;
   for (const std::string& path : setup_.soundFonts) {
     // Only regular files: checking a FIFO would wait for a writer forever.
