@@ -1,0 +1,191 @@
+// One whole race on the real race window at the real 64 Hz, timed in CPU: from opening the
+// race screen to the step that closes it. Or, with --title, the title screen left open for a
+// while and the peak resident memory taken, with or without the sound engine.
+//   race_screen_bench [--seed N] [--scroll N] [--sound off|desktop|file] [--soundfont PATH]
+//                     [--title SECONDS]
+// Prints one line of key=value pairs.
+#include <sys/resource.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "desk/roster.h"
+#include "race/fluid_conductor.h"
+#include "race/sound_qt.h"
+#include "shell/app_qt.h"
+#include "shell/formview_qt.h"
+#include "shell/random.h"
+
+namespace {
+double cpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);  // every thread: the synthesizer's and the audio output's too
+  auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
+long statusKiB(const char* key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const size_t n = std::strlen(key);
+  while (std::getline(status, line)) {
+    if (line.compare(0, n, key) == 0 && line.size() > n && line[n] == ':')
+      return std::atol(line.c_str() + n + 1);
+  }
+  return -1;
+}
+
+// Notes the moment the race window goes: the step that records the sixth finish hides it.
+class HideWatch : public QObject {
+ public:
+  double cpuAtHide = -1;
+  qint64 wallAtHide = -1;
+  const QElapsedTimer* wall = nullptr;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Hide && cpuAtHide < 0) {
+      cpuAtHide = cpuMs();
+      wallAtHide = wall->nsecsElapsed();
+      QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    }
+    return false;
+  }
+};
+
+struct Options {
+  uint64_t seed = 8;  // a track of 29365 twips, near the middle of the range
+  int scroll = 0;
+  std::string sound = "off";
+  std::string soundFont;
+  double titleSeconds = -1;
+};
+
+Options parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string key = argv[i];
+    const char* value = argv[i + 1];
+    if (key == "--seed") {
+      o.seed = std::strtoull(value, nullptr, 10);
+    } else if (key == "--scroll") {
+      o.scroll = std::atoi(value);
+    } else if (key == "--sound") {
+      o.sound = value;
+    } else if (key == "--soundfont") {
+      o.soundFont = value;
+    } else if (key == "--title") {
+      o.titleSeconds = std::atof(value);
+    } else {
+      std::fprintf(stderr, "unknown option %s\n", key.c_str());
+      std::exit(2);
+    }
+  }
+  return o;
+}
+
+const char* stateName(SynthConductor::State s) {
+  switch (s) {
+    case SynthConductor::State::Loading:
+      return "loading";
+    case SynthConductor::State::Sounding:
+      return "sounding";
+    case SynthConductor::State::Silent:
+      return "silent";
+  }
+  return "?";
+}
+
+// A roster as the desk leaves it, odds across the whole range, a win bet on 1 and a quinella
+// on 2-3 so that three lanes carry marks.
+void fillRoster(Module1& s) {
+  const float odds[] = {5000, 6500, 8000, 10000, 12500, 14999};
+  for (int k = 0; k < 6; ++k) {
+    s.racerNames[k] = fullName(k + 1, 2 * k + 1);
+    s.racerOdds[k] = odds[k];
+  }
+  s.purse = 10000;
+  s.betTicket[ticket::winStake] = 100;
+  s.betTicket[ticket::winBracket] = 1;
+  s.betTicket[ticket::quinellaStake] = 100;
+  s.betTicket[ticket::quinellaBracketA] = 2;
+  s.betTicket[ticket::quinellaBracketB] = 3;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options opt = parse(argc, argv);
+  QApplication application(argc, argv);
+  setUpApplication();
+
+  // The sound engine, as the game starts it; a race begins long after the SoundFont has
+  // loaded, so the measurement waits for that too.
+  std::unique_ptr<SoundEngine> sound;
+  std::string soundState = "off";
+  if (opt.sound != "off") {
+    SoundSetup setup = SoundSetup::desktop();
+    if (opt.sound == "file") setup.drivers = {"file"};  // renders in real time to /dev/null
+    if (!opt.soundFont.empty()) setup.soundFonts = {opt.soundFont};
+    sound = std::make_unique<SoundEngine>(setup);
+    sound->startLoading();
+    soundState = stateName(sound->synth().waitReady(std::chrono::seconds(60)));
+  }
+  const std::string soundFont = sound ? sound->synth().soundFont() : "";
+
+  App app(sound.get());
+  QtPlatform& platform = app.platform();
+  platform.setBoxHandler(
+      [](const std::string&, BoxStyle, const std::string&) { return BoxAnswer::Ok; });
+  auto random = std::make_shared<RandomSource>(opt.seed);
+  platform.setRandomSource([random] { return random->next(); });
+
+  if (opt.titleSeconds >= 0) {
+    app.start();
+    QTimer::singleShot(static_cast<int>(opt.titleSeconds * 1000),
+                       [] { QCoreApplication::exit(0); });
+    application.exec();
+    std::printf("title sound=%s synth=%s soundfont=%s vmhwm_kib=%ld vmrss_kib=%ld\n",
+                opt.sound.c_str(), soundState.c_str(), soundFont.empty() ? "-" : soundFont.c_str(),
+                statusKiB("VmHWM"), statusKiB("VmRSS"));
+    return 0;
+  }
+
+  Module1& state = app.game().state;
+  fillRoster(state);
+  state.scrollRepeat = opt.scroll;
+
+  HideWatch watch;
+  QElapsedTimer wall;
+  wall.start();
+  watch.wall = &wall;
+  const double cpuStart = cpuMs();
+  platform.showScreen(Screen::Form4);
+  platform.view(Screen::Form4)->installEventFilter(&watch);
+  const int trackTw = static_cast<int>(app.game().form4.controls.image2Width);
+  platform.startTimers();
+  application.exec();
+  if (watch.cpuAtHide < 0 || !platform.screens().loaded(Screen::Form5)) {
+    std::fprintf(stderr, "the race did not end\n");
+    return 1;
+  }
+
+  const double cpu = watch.cpuAtHide - cpuStart;
+  const double wallMs = watch.wallAtHide / 1e6;
+  // The clock counts every step and one more per finish.
+  const int steps = state.raceClock - 6;
+  std::printf(
+      "race sound=%s synth=%s soundfont=%s seed=%llu scroll=%d track_tw=%d steps=%d "
+      "ticks=%.0f wall_ms=%.1f cpu_ms=%.1f vmhwm_kib=%ld\n",
+      opt.sound.c_str(), soundState.c_str(), soundFont.empty() ? "-" : soundFont.c_str(),
+      static_cast<unsigned long long>(opt.seed), opt.scroll, trackTw, steps, wallMs / kTickMs,
+      wallMs, cpu, statusKiB("VmHWM"));
+  return 0;
+}
