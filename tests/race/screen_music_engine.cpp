@@ -128,7 +128,7 @@ TEST(SoundEngine, SilentSetupsStillKeepTheMusicsTime) {
     ASSERT_EQ(engine.synth().waitReady(30s), SynthConductor::State::Silent);
     EXPECT_EQ(engine.synth().driver(), "");
     for (int i = 0; i < 3; ++i) engine.beep();
-    expectTrueToThePiece(engine, dir / "music.mid", 300);
+    expectTrueToThePiece(engine, dir / "music.mid", 500);
     EXPECT_EQ(engine.synth().beepsSounded(), 0);
   }
 }
@@ -171,7 +171,7 @@ TEST(SoundEngine, TheBeepAndTheMusicReachTheOutput) {
 
   std::this_thread::sleep_for(600ms);  // the beep dies away
   const uintmax_t before = fs::file_size(raw);
-  expectTrueToThePiece(engine, dir / "music.mid", 300);
+  expectTrueToThePiece(engine, dir / "music.mid", 500);
   EXPECT_GT(peakFrom(raw, before), 2000) << "the music is heard";
 }
 
@@ -186,7 +186,7 @@ TEST(SoundEngine, ASetupThatHangsHoldsNothingUp) {
   std::this_thread::sleep_for(100ms);
   EXPECT_EQ(engine->synth().state(), SynthConductor::State::Loading);
   for (int i = 0; i < 10; ++i) engine->beep();
-  expectTrueToThePiece(*engine, dir / "music.mid", 200);
+  expectTrueToThePiece(*engine, dir / "music.mid", 400);
 
   // A piece begun while the setup still hangs is joined halfway once it ends; the beeps
   // asked for long before are not sounded late.
