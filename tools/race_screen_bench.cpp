@@ -1,8 +1,8 @@
 // One whole race on the real race window at the real 64 Hz, timed in CPU: from opening the
-// race screen to the step that closes it. Or, with --title, the title screen left open for a
+// race screen to the step that closes it. Or, with --idle-title, the title screen left open for a
 // while and the peak resident memory taken, with or without the sound engine.
 //   race_screen_bench [--seed N] [--scroll N] [--sound off|desktop|file] [--soundfont PATH]
-//                     [--title SECONDS]
+//                     [--idle-title SECONDS]
 // Prints one line of key=value pairs.
 #include <sys/resource.h>
 #include <QApplication>
@@ -82,7 +82,7 @@ Options parse(int argc, char** argv) {
       o.sound = value;
     } else if (key == "--soundfont") {
       o.soundFont = value;
-    } else if (key == "--title") {
+    } else if (key == "--idle-title") {
       o.titleSeconds = std::atof(value);
     } else {
       std::fprintf(stderr, "unknown option %s\n", key.c_str());
