@@ -50,6 +50,8 @@ class Window:
         return seen
 
     def click(self, x, y):
+        # A window manager brings a clicked window to the front; the bare X server does not.
+        run("xdotool", "windowraise", self.id)
         run("xdotool", "mousemove", "--window", self.id, str(x), str(y), "click", "1")
         time.sleep(0.15)
 
@@ -113,7 +115,10 @@ class Game:
                 raise AssertionError(f"program ended (status {self.proc.returncode}) "
                                      f"while waiting for {name!r}")
             time.sleep(0.05)
-        raise AssertionError(f"no window {name!r} after {timeout} s; open: {self.open_captions()}")
+        shot = os.path.join(tempfile.gettempdir(), "e2e-missing-window.png")
+        subprocess.run(["import", "-window", "root", shot], check=False)
+        raise AssertionError(f"no window {name!r} after {timeout} s; open: {self.open_captions()}"
+                             f" (screen: {shot})")
 
     def gone(self, name, timeout=10.0):
         deadline = time.time() + timeout
@@ -238,6 +243,9 @@ class Desk:
 
     def menu(self, caption):
         """Chooses a menu command: the captions are found as runs of dark pixels in the bar."""
+        # A window manager brings the clicked window to the front; the bare X server does not.
+        run("xdotool", "windowraise", self.w.id)
+        time.sleep(0.1)
         gx, gy, w, _ = self.w.geometry()
         data = subprocess.run(["import", "-window", "root", "-crop",
                                f"{w}x{self.menu_height}+{gx}+{gy}", "-depth", "8", "ppm:-"],
