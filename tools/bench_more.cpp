@@ -11,36 +11,12 @@
 #include "shell/platform.h"
 #include "shell/random.h"
 #include "shell/screens.h"
+#include "tools/headless.h"
 
 namespace {
-// Just enough platform for the rules. Reseeding costs what the game's clock reseed costs (a
-// fresh engine state), but from a counter, so runs repeat.
-class BenchPlatform : public Platform {
- public:
-  ScreenTable screens;
-
-  void showScreen(Screen s) override { screens.show(s); }
-  void unloadScreen(Screen s) override { screens.unload(s); }
-  void loadScreen(Screen s) override { screens.loadHidden(s); }
-  void setScreenEnabled(Screen s, bool on) override { screens.setEnabled(s, on); }
-  BoxAnswer messageBox(const std::string&, BoxStyle style,
-                       const std::optional<std::string>&) override {
-    return style == BoxStyle::YesNoQuestion ? BoxAnswer::Yes : BoxAnswer::Ok;
-  }
-  float nextRandom() override { return random_.next(); }
-  void reseedRandom() override { random_.seed(++seeds_); }
-  void beep() override {}
-  void endProgram() override { screens.end(); }
-  std::string programFolder() override { return "/usr/lib/perukina"; }
-
- private:
-  RandomSource random_{20240601};
-  uint64_t seeds_ = 0;
-};
-
 // The six-name draw alone, redraws of repeated names included.
 void BM_RosterDraw(benchmark::State& st) {
-  BenchPlatform platform;
+  HeadlessPlatform platform;
   Module1 state;
   for (auto _ : st) {
     drawRoster(state, platform);
@@ -51,7 +27,7 @@ void BM_RosterDraw(benchmark::State& st) {
 
 // The desk's load handler: reseed, the purse line, the draw, the twelve roster texts.
 void BM_DeskLoad(benchmark::State& st) {
-  BenchPlatform platform;
+  HeadlessPlatform platform;
   Module1 state;
   state.purse = 10000;
   DeskRules desk(state, platform);

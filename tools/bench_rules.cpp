@@ -8,45 +8,9 @@
 #include "shell/platform.h"
 #include "shell/random.h"
 #include "shell/screens.h"
+#include "tools/headless.h"
 
 namespace {
-// Just enough platform for the rules: the screen table, a fixed-seed random sequence, silence.
-class BenchPlatform : public Platform {
- public:
-  ScreenTable screens;
-
-  void showScreen(Screen s) override { screens.show(s); }
-  void unloadScreen(Screen s) override { screens.unload(s); }
-  void loadScreen(Screen s) override { screens.loadHidden(s); }
-  void setScreenEnabled(Screen s, bool on) override { screens.setEnabled(s, on); }
-  BoxAnswer messageBox(const std::string&, BoxStyle style,
-                       const std::optional<std::string>&) override {
-    return style == BoxStyle::YesNoQuestion ? BoxAnswer::Yes : BoxAnswer::Ok;
-  }
-  float nextRandom() override { return random_.next(); }
-  void reseedRandom() override {}  // the sequence stays reproducible from run to run
-  void beep() override {}
-  void endProgram() override { screens.end(); }
-  std::string programFolder() override { return "/usr/lib/perukina"; }
-
- private:
-  RandomSource random_{20240601};
-};
-
-// A player whose piece, once started, plays on: the step's music check finds it playing.
-class PlayingPlayer : public MediaPlayer {
- public:
-  void setFileName(const std::string&) override {}
-  void command(const std::string& name) override {
-    if (name == "Play") playing_ = true;
-  }
-  int mode() override { return playing_ ? kPlaying : 0; }
-  void close() override { playing_ = false; }
-
- private:
-  bool playing_ = false;
-};
-
 // A roster as the desk leaves it: six names, odds across the whole range.
 void fillRoster(Module1& state) {
   const float odds[] = {5000, 6500, 8000, 10000, 12500, 14999};
@@ -63,7 +27,7 @@ void fillRoster(Module1& state) {
 // With music.mid missing the player never plays, so every step opens the file again.
 template <typename Player>
 void raceStep(benchmark::State& st) {
-  BenchPlatform platform;
+  HeadlessPlatform platform;
   Player player;
   Module1 state;
   fillRoster(state);

@@ -25,53 +25,13 @@
 #include "race/mediaplayer.h"
 #include "shell/game.h"
 #include "shell/random.h"
+#include "tools/headless.h"
 
 namespace {
 constexpr int kBands = 10;  // odds 5.0-5.999 ... 14.0-14.999
 // The work is cut into this many streams of races, each with its own game and seed, so the
 // figures are the same whatever the number of cores.
 constexpr int kStreams = 96;
-
-// The platform for a race without a window. Reseeding takes the next seed of the stream, as
-// the game takes one from the clock; a message box would mean the flow went wrong.
-class OddsPlatform : public Platform {
- public:
-  explicit OddsPlatform(uint64_t streamSeed) : seeds_(streamSeed) {}
-  ScreenTable screens;
-  int boxes = 0;
-
-  void showScreen(Screen s) override { screens.show(s); }
-  void unloadScreen(Screen s) override { screens.unload(s); }
-  void loadScreen(Screen s) override { screens.loadHidden(s); }
-  void setScreenEnabled(Screen s, bool on) override { screens.setEnabled(s, on); }
-  BoxAnswer messageBox(const std::string&, BoxStyle, const std::optional<std::string>&) override {
-    ++boxes;
-    return BoxAnswer::Ok;
-  }
-  float nextRandom() override { return random_.next(); }
-  void reseedRandom() override { random_.seed(seeds_()); }
-  void beep() override {}
-  void endProgram() override { screens.end(); }
-  std::string programFolder() override { return "/usr/lib/perukina"; }
-
- private:
-  std::mt19937_64 seeds_;
-  RandomSource random_;
-};
-
-// Music that, once started, keeps playing: the race step's check finds it playing.
-class PlayingPlayer : public MediaPlayer {
- public:
-  void setFileName(const std::string&) override {}
-  void command(const std::string& name) override {
-    if (name == "Play") playing_ = true;
-  }
-  int mode() override { return playing_ ? kPlaying : 0; }
-  void close() override { playing_ = false; }
-
- private:
-  bool playing_ = false;
-};
 
 struct Tally {
   std::array<long, kBands> racers{}, wins{}, firstTwo{};
@@ -101,7 +61,7 @@ struct Tally {
 // One stream: a fresh game from the title screen, then race after race with no bets, each
 // through the desk's draw, the race screen's load, countdown and steps, and the result screen.
 Tally runStream(int stream, long races, int scrollRepeat) {
-  OddsPlatform platform(0x5EED0000u + static_cast<uint64_t>(stream));
+  HeadlessPlatform platform(0x5EED0000u + static_cast<uint64_t>(stream));
   PlayingPlayer player;
   Game game(platform, player);
   game.addScreens(platform.screens);
