@@ -1,6 +1,8 @@
 // The synthesizer side of the game's sound, on libfluidsynth.
 #include "race/fluid_conductor.h"
 
+#include "race/fluid_events.h"
+
 #include <dlfcn.h>
 #include <fluidsynth.h>
 #include <sys/stat.h>
@@ -72,34 +74,8 @@ struct SynthConductor::Fluid {
     if (settings) delete_fluid_settings(settings);
   }
 
-  void send(const smf::Event& e) {
-    const int ch = e.status & 0x0F;
-    switch (e.status & 0xF0) {
-      case 0x80:
-        fluid_synth_noteoff(synth, ch, e.data1);
-        break;
-      case 0x90:
-        fluid_synth_noteon(synth, ch, e.data1, e.data2);
-        break;
-      case 0xA0:
-        fluid_synth_key_pressure(synth, ch, e.data1, e.data2);
-        break;
-      case 0xB0:
-        fluid_synth_cc(synth, ch, e.data1, e.data2);
-        break;
-      case 0xC0:
-        fluid_synth_program_change(synth, ch, e.data1);
-        break;
-      case 0xD0:
-        fluid_synth_channel_pressure(synth, ch, e.data1);
-        break;
-      case 0xE0:
-        fluid_synth_pitch_bend(synth, ch, (e.data2 << 7) | e.data1);
-        break;
-      default:
-        break;
-    }
-  }
+  void send(const smf::Event& e) { sendToSynth(synth, e); }
+
   // Lets the notes of a piece that is left unfinished go.
   void releaseMusic() {
     for (int ch = 0; ch < kMusicChannels; ++ch) {

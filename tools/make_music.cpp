@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "race/fluid_conductor.h"
+#include "race/fluid_events.h"
 #include "race/fluid_smf.h"
 
 namespace {
@@ -328,27 +329,7 @@ int render(const std::string& midi, const char* wavPath, const char* soundFont, 
   for (int64_t f = 0; f < frames; f += block) {
     const int64_t us = f * 1000000 / rate;
     for (; next < piece->events.size() && piece->events[next].timeUs <= us; ++next) {
-      const smf::Event& e = piece->events[next];
-      const int ch = e.status & 0x0F;
-      switch (e.status & 0xF0) {
-        case 0x80:
-          fluid_synth_noteoff(synth, ch, e.data1);
-          break;
-        case 0x90:
-          fluid_synth_noteon(synth, ch, e.data1, e.data2);
-          break;
-        case 0xB0:
-          fluid_synth_cc(synth, ch, e.data1, e.data2);
-          break;
-        case 0xC0:
-          fluid_synth_program_change(synth, ch, e.data1);
-          break;
-        case 0xE0:
-          fluid_synth_pitch_bend(synth, ch, (e.data2 << 7) | e.data1);
-          break;
-        default:
-          break;
-      }
+      sendToSynth(synth, piece->events[next]);
     }
     const int n = static_cast<int>(std::min<int64_t>(block, frames - f));
     fluid_synth_write_float(synth, n, left.data() + f, 0, 1, right.data() + f, 0, 1);

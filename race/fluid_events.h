@@ -1,0 +1,8 @@
+// One channel event of a piece, handed to a FluidSynth synthesizer.
+#pragma once
+
+#include <fluidsynth.h>
+
+#include "race/fluid_smf.h"
+
+void sendToSynth(fluid_synth_t* synth, const smf::Event& e);
