@@ -69,10 +69,15 @@ int main(int argc, char** argv) {
     if (race == 0) afterFirst = residentKiB();
   }
   const long afterLast = residentKiB();
+#if defined(__SANITIZE_ADDRESS__)
+  const char* verdict = "; not judged here: the sanitizer holds freed memory back";
+#else
+  const char* verdict = "";
+#endif
   std::printf(
       "growth: %d load/close cycles of every screen, %d races; resident %ld KiB after the "
-      "first race, %ld KiB after the last (%+.1f %%)\n",
-      cycles, races, afterFirst, afterLast, 100.0 * (afterLast - afterFirst) / afterFirst);
+      "first race, %ld KiB after the last (%+.1f %%)%s\n",
+      cycles, races, afterFirst, afterLast, 100.0 * (afterLast - afterFirst) / afterFirst, verdict);
 #if defined(__SANITIZE_ADDRESS__)
   return 0;  // the sanitizer keeps freed memory aside; here only its leak report counts
 #else
