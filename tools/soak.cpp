@@ -15,6 +15,7 @@
 #include "shell/game.h"
 #include "shell/numbers.h"
 #include "support/fake_platform.h"
+#include "support/headless_game.h"
 
 namespace {
 int failures = 0;
@@ -40,12 +41,9 @@ bool wellFormed(const std::string& text, const Module1& s) {
 int main(int argc, char** argv) {
   const long races = argc > 1 ? std::atol(argv[1]) : 100000;
   std::mt19937 bets(argc > 2 ? std::atoi(argv[2]) : 1);
-  FakePlatform platform;
-  SilentPlayer player;
-  Game game(platform, player);
-  game.addScreens(platform.screens);
-  game.start();
-  platform.click([&] { game.form1.command1Click(); });
+  HeadlessGame headless;
+  FakePlatform& platform = headless.platform;
+  Game& game = headless.game;
 
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(bets); };
   const auto start = std::chrono::steady_clock::now();

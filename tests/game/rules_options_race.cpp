@@ -1,16 +1,12 @@
 // The option set on the options screen reaches the next race's scroll bursts.
 #include <gtest/gtest.h>
 
-#include "shell/game.h"
-#include "support/fake_platform.h"
+#include "support/headless_game.h"
 
 TEST(OptionsThenRace, FiftyScrollsFiftyOneMovesPerBurst) {
-  FakePlatform platform;
-  SilentPlayer player;
-  Game game(platform, player);
-  game.addScreens(platform.screens);
-  game.start();
-  platform.click([&] { game.form1.command1Click(); });
+  HeadlessGame headless;
+  FakePlatform& platform = headless.platform;
+  Game& game = headless.game;
   platform.click([&] { game.form2.opClick(); });
   EXPECT_FALSE(platform.screens.enabled(Screen::Form2));
   game.form6.hsValue = 50;  // the player drags the thumb to the right end

@@ -15,27 +15,12 @@
 #include "race/fluid_player.h"
 #include "race/fluid_smf.h"
 #include "race/sound_qt.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-class TempDir {
- public:
-  TempDir() {
-    char name[] = "/tmp/perukina-sound-XXXXXX";
-    path_ = mkdtemp(name);
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  fs::path operator/(const char* name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
 
 // `ms` long: one piano note, or a new one every `everyMs`.
 void writeTune(const fs::path& p, int ms, int everyMs = 0) {

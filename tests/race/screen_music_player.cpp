@@ -15,27 +15,12 @@
 #include "race/fluid_smf.h"
 #include "shell/game.h"
 #include "support/fake_platform.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-class TempDir {
- public:
-  TempDir() {
-    char name[] = "/tmp/perukina-music-XXXXXX";
-    path_ = mkdtemp(name);
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // A piece of one note per channel given, `ms` long: ticks are milliseconds.
 std::string tune(int ms, int channels = 1) {
