@@ -2,6 +2,7 @@
 #include "race/fluid_conductor.h"
 
 #include "race/fluid_events.h"
+#include "race/fluid_pulse.h"
 
 #include <dlfcn.h>
 #include <fluidsynth.h>
@@ -22,8 +23,19 @@ constexpr auto kBeepLength = std::chrono::milliseconds(120);
 // A beep that waited longer than this (the setup was still running) is not worth hearing late.
 constexpr auto kBeepStale = std::chrono::milliseconds(250);
 constexpr size_t kBeepQueue = 4;
-// Notes this late are still worth playing; older ones are passed over when joining mid-piece.
+// Notes this late are still worth playing; older ones are passed over when joining mid-piece
+// or when a dense piece has fallen behind.
 constexpr int64_t kOverdueUs = 100000;
+// Events sent in one go before the conductor looks at beeps, stops and the end again.
+constexpr size_t kBatch = 128;
+// Voices kept free of the music, so a dense piece cannot steal the beep's.
+constexpr int kPolyphony = 256;
+constexpr int kBeepVoices = 32;
+// A stopped piece's notes are released at once and silenced for good this much later,
+// whatever release the file gave them.
+constexpr auto kHushAfter = std::chrono::milliseconds(400);
+// How long the server may take to answer at start-up before other outputs are tried.
+constexpr auto kServerWait = std::chrono::milliseconds(1500);
 
 // FluidSynth and ALSA report every failed probe on the terminal; the game reports nothing.
 using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
@@ -58,8 +70,9 @@ SoundSetup SoundSetup::desktop() {
       "/usr/share/sounds/sf3/MuseScore_General.sf3", "/usr/share/sounds/sf3/FluidR3Mono_GM.sf3",
       "/usr/share/soundfonts/default.sf2",           "/usr/share/soundfonts/FluidR3_GM.sf2",
   };
-  // PulseAudio's driver also reaches PipeWire.
-  s.drivers = {"pulseaudio", "alsa"};
+  // The game's own stream on the sound server (PulseAudio, or PipeWire's service for its
+  // clients); then FluidSynth's ALSA driver for a machine with no server.
+  s.drivers = {"pulse", "alsa"};
   return s;
 }
 
@@ -68,20 +81,44 @@ struct SynthConductor::Fluid {
   fluid_settings_t* settings = nullptr;
   fluid_synth_t* synth = nullptr;
   fluid_audio_driver_t* driver = nullptr;
+  std::unique_ptr<PulseOutput> pulse;
   ~Fluid() {
-    if (driver) delete_fluid_audio_driver(driver);  // first: it renders from the synth
+    pulse.reset();  // the outputs first: they render from the synth
+    if (driver) delete_fluid_audio_driver(driver);
     if (synth) delete_fluid_synth(synth);
     if (settings) delete_fluid_settings(settings);
   }
 
   void send(const smf::Event& e) { sendToSynth(synth, e); }
 
-  // Lets the notes of a piece that is left unfinished go.
+  // Lets every note of a piece go, pedals first, whatever the file left on.
   void releaseMusic() {
     for (int ch = 0; ch < kMusicChannels; ++ch) {
       fluid_synth_cc(synth, ch, 64, 0);
+      fluid_synth_cc(synth, ch, 66, 0);
       fluid_synth_all_notes_off(synth, ch);
     }
+  }
+  // Silences the music's channels at once and undoes what the file set on them, the
+  // generator offsets its NRPNs gave included.
+  void hushMusic() {
+    for (int ch = 0; ch < kMusicChannels; ++ch) {
+      fluid_synth_all_sounds_off(synth, ch);
+      resetChannel(ch);
+    }
+  }
+  void resetChannel(int ch) {
+    fluid_synth_cc(synth, ch, 121, 0);
+    for (int gen = 0; gen < GEN_LAST; ++gen) fluid_synth_set_gen(synth, ch, gen, 0.0f);
+  }
+  // A music note, unless it is long overdue or would take the beep's voices.
+  void sendMusic(const smf::Event& e, int64_t lateUs) {
+    if ((e.status & 0xF0) == 0x90 && e.data2 > 0 &&
+        (lateUs > kOverdueUs ||
+         fluid_synth_get_active_voice_count(synth) >= kPolyphony - kBeepVoices)) {
+      return;
+    }
+    send(e);
   }
   // The velocity that brings the beep's tone to its level, found by rendering it offline.
   // Leaves the synthesizer reset, with the beep's program set.
@@ -129,7 +166,7 @@ struct SynthConductor::Fluid {
   // little overdue (this thread woke late, or the piece just started) are still to be played.
   // Returns the first event to play.
   size_t cue(const smf::Piece& piece, int64_t atUs) {
-    for (int ch = 0; ch < kMusicChannels; ++ch) fluid_synth_cc(synth, ch, 121, 0);
+    for (int ch = 0; ch < kMusicChannels; ++ch) resetChannel(ch);
     const int64_t chaseUntil = atUs - kOverdueUs;
     size_t i = 0;
     for (; i < piece.events.size() && piece.events[i].timeUs < chaseUntil; ++i) {
@@ -224,6 +261,7 @@ void SynthConductor::run() {
 
   fluid.settings = new_fluid_settings();
   fluid_settings_setint(fluid.settings, "synth.midi-channels", 32);
+  fluid_settings_setint(fluid.settings, "synth.polyphony", kPolyphony);
   // Samples are read as the programs in use ask for them: a 150 MB SoundFont then costs the
   // game some 30 MB instead of all of it.
   fluid_settings_setint(fluid.settings, "synth.dynamic-sample-loading", 1);
@@ -244,10 +282,23 @@ void SynthConductor::run() {
   const int beepVelocity = fluid.calibrateBeep(setup_.gain);
 
   std::string driverName;
+  // The server's output, kept when no server answered and no other output opened: it looks
+  // for the server again whenever there is something to hear.
+  std::unique_ptr<PulseOutput> waiting;
   for (const std::string& name : setup_.drivers) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (quit_) return finishSetup(State::Silent);
+    }
+    if (name == "pulse") {
+      auto pulse = std::make_unique<PulseOutput>(fluid.synth);
+      if (pulse->open(kServerWait)) {
+        fluid.pulse = std::move(pulse);
+        driverName = name;
+        break;
+      }
+      waiting = std::move(pulse);
+      continue;
     }
     fluid_settings_setstr(fluid.settings, "audio.driver", name.c_str());
     if (name == "file") {
@@ -260,7 +311,12 @@ void SynthConductor::run() {
       break;
     }
   }
-  if (!fluid.driver) return finishSetup(State::Silent);
+  if (!fluid.driver && !fluid.pulse && waiting) {
+    fluid.pulse = std::move(waiting);
+    driverName = "pulse";
+  }
+  waiting.reset();
+  if (!fluid.driver && !fluid.pulse) return finishSetup(State::Silent);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     soundFont_ = fontName;
@@ -275,6 +331,8 @@ void SynthConductor::run() {
   uint64_t seen = 0;
   bool beepOn = false;
   MusicClock::time_point beepOff{};
+  MusicClock::time_point hushAt = MusicClock::time_point::max();
+  bool wasBusy = false;
 
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
@@ -289,15 +347,20 @@ void SynthConductor::run() {
 
     MusicClock::time_point now = MusicClock::now();
     if (changed) {
-      if (piece && next < piece->events.size()) fluid.releaseMusic();
+      if (piece) fluid.releaseMusic();
       piece = std::move(wanted);
       origin = wantedOrigin;
       next = 0;
+      hushAt = piece ? MusicClock::time_point::max() : now + kHushAfter;
       if (piece) {
         const int64_t at =
             std::chrono::duration_cast<std::chrono::microseconds>(now - origin).count();
         next = fluid.cue(*piece, at);
       }
+    }
+    if (now >= hushAt) {
+      fluid.hushMusic();
+      hushAt = MusicClock::time_point::max();
     }
     if (!asked.empty() && now - asked.back() < kBeepStale) {
       if (beepOn) fluid_synth_noteoff(fluid.synth, kBeepChannel, kBeepKey);
@@ -305,6 +368,10 @@ void SynthConductor::run() {
       beepOn = true;
       beepOff = now + kBeepLength;
       ++beepsSounded_;
+      if (fluid.pulse) {
+        fluid.pulse->want(true);
+        fluid.pulse->beepSent(asked.back());
+      }
     }
     if (beepOn && now >= beepOff) {
       fluid_synth_noteoff(fluid.synth, kBeepChannel, kBeepKey);
@@ -313,17 +380,24 @@ void SynthConductor::run() {
     if (piece) {
       now = MusicClock::now();
       const std::vector<smf::Event>& events = piece->events;
-      while (next < events.size() &&
-             origin + std::chrono::microseconds(events[next].timeUs) <= now) {
-        fluid.send(events[next++]);
+      // A bounded batch: a dense piece must not keep a beep, a stop or the end waiting.
+      for (size_t sent = 0; sent < kBatch && next < events.size(); ++sent) {
+        const auto due = origin + std::chrono::microseconds(events[next].timeUs);
+        if (due > now) break;
+        fluid.sendMusic(events[next++],
+                        std::chrono::duration_cast<std::chrono::microseconds>(now - due).count());
       }
     }
+    const bool busy = (piece && next < piece->events.size()) || beepOn;
+    if (fluid.pulse && (busy || wasBusy)) fluid.pulse->want(busy);
+    wasBusy = busy;
 
     MusicClock::time_point wake = MusicClock::time_point::max();
     if (piece && next < piece->events.size()) {
       wake = origin + std::chrono::microseconds(piece->events[next].timeUs);
     }
     if (beepOn) wake = std::min(wake, beepOff);
+    wake = std::min(wake, hushAt);
 
     lock.lock();
     if (quit_ || generation_ != seen || !beeps_.empty()) continue;
