@@ -101,6 +101,8 @@ struct SynthConductor::Fluid {
   }
   // Silences the music's channels at once and undoes what the file set on them, the
   // generator offsets its NRPNs gave included.
+  // What still rings in the reverb dies away below hearing; a quiet server stream is
+  // corked soon after.
   void hushMusic() {
     for (int ch = 0; ch < kMusicChannels; ++ch) {
       fluid_synth_all_sounds_off(synth, ch);

@@ -199,6 +199,9 @@ void MusicPlayer::close() {
   openPath_.clear();
   piece_.reset();
   positionUs_ = 0;
+  // The next race reads the file as it is then: the player may have changed or removed it.
+  knownPath_.clear();
+  knownPiece_.reset();
 }
 
 bool MusicPlayer::settled() {

@@ -203,6 +203,89 @@ TEST(SoundEngine, ASetupThatHangsHoldsNothingUp) {
   drain.join();
 }
 
+// `count` notes at time 0 on every channel, in running status: 3 bytes a note.
+void writeDense(const fs::path& p, int count) {
+  std::string body;
+  body += std::string("\x00\x90\x3C\x64", 4);
+  for (int i = 1; i < count; ++i) {
+    body += '\0';
+    body += static_cast<char>(0x20 + i % 80);
+    body += static_cast<char>(1 + i % 126);
+  }
+  body += std::string("\x00\xFF\x2F\x00", 4);
+  std::string file("MThd\0\0\0\6\0\0\0\1\1\xE0MTrk", 18);
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    file += static_cast<char>((body.size() >> shift) & 0xFF);
+  }
+  std::ofstream(p, std::ios::binary) << file << body;
+}
+
+// Whatever the file: a burst of notes holds up no beep and no end, and every note it leaves
+// on is silent a second after the race screen closes.
+TEST(SoundEngine, HostileMusicHoldsNothingUpAndEndsWithTheRace) {
+  if (soundFontsHere().empty()) GTEST_SKIP() << "no General MIDI SoundFont on this machine";
+  TempDir dir;
+  const fs::path raw = dir / "out.raw";
+  auto engine = std::make_unique<SoundEngine>(setupWith(soundFontsHere(), {"file"}, raw.string()));
+  engine->startLoading();
+  ASSERT_EQ(engine->synth().waitReady(30s), SynthConductor::State::Sounding);
+
+  // Notes never released, with the sustain pedal down and the longest release an NRPN can
+  // give (the SoundFont generator of the volume envelope's release).
+  {
+    smf::File f;
+    f.ticksPerQuarter = 1000;
+    smf::Track t;
+    t.meta(0, 0x51, smf::tempoBytes(1000000));
+    for (int ch = 0; ch < 16; ++ch) {
+      t.channel(0, 0xB0 | ch, 64, 127);
+      t.channel(0, 0xB0 | ch, 99, 120);
+      t.channel(0, 0xB0 | ch, 98, 38);
+      t.channel(0, 0xB0 | ch, 6, 127);
+      t.channel(0, 0xB0 | ch, 38, 127);
+      t.channel(0, 0x90 | ch, 60, 120);
+    }
+    f.tracks = {t};
+    f.endTick = 5000;
+    std::ofstream(dir / "drone.mid", std::ios::binary) << smf::write(f);
+  }
+  raceStep(engine->player(), (dir / "drone.mid").string());
+  settle(*engine);
+  std::this_thread::sleep_for(500ms);
+  engine->player().close();
+  std::this_thread::sleep_for(1000ms);
+  const uintmax_t closed = fs::file_size(raw);
+  EXPECT_GT(peakFrom(raw, closed - 4 * 44100), 8000) << "the drone was heard";
+  std::this_thread::sleep_for(300ms);
+  // Only the reverb's last ring, far below hearing (the server's stream is corked by then).
+  EXPECT_LT(peakFrom(raw, closed), 64) << "silence a second after the close";
+
+  // 1.5 million notes at time 0.
+  writeDense(dir / "dense.mid", 1500000);
+  const auto opened = MusicClock::now();
+  raceStep(engine->player(), (dir / "dense.mid").string());
+  settle(*engine);
+  const auto read = MusicClock::now() - opened;
+  // A piece of no length: every race step starts it again.
+  for (int step = 0; step < 20; ++step) {
+    raceStep(engine->player(), (dir / "dense.mid").string());
+    std::this_thread::sleep_for(15ms);
+  }
+  const int before = engine->synth().beepsSounded();
+  const auto asked = MusicClock::now();
+  engine->beep();
+  while (engine->synth().beepsSounded() == before && MusicClock::now() - asked < 1s) {
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_LT(MusicClock::now() - asked, 30ms) << "the beep waits for no burst of notes";
+  const auto ending = MusicClock::now();
+  engine.reset();
+  EXPECT_LT(MusicClock::now() - ending, 200ms) << "nor does the end of the program";
+  RecordProperty(
+      "dense_read_ms",
+      static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(read).count()));
+}
+
 TEST(SoundEngine, ProbingOutputsPrintsNothing) {
   testing::internal::CaptureStderr();
   {

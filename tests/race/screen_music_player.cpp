@@ -144,6 +144,7 @@ TEST_F(Player, CommandsAndClose) {
   // At the end of the piece "Play" alone has nothing left to play; "Prev" first does.
   player.command("Open");
   player.command("Play");
+  settle();  // read again after the close
   advance(1s);
   EXPECT_EQ(player.mode(), MusicPlayer::kStopped);
   player.command("Play");
@@ -181,6 +182,33 @@ TEST_F(Player, AFileChangedDuringAPlayIsHeardFromTheNextStart) {
     advance(15625us);
   }
   EXPECT_EQ(output.plays.size(), 2u);
+}
+
+// A closed race screen forgets the piece: the next race plays what the file holds then, and a
+// file taken away between two races leaves the next one silent.
+TEST_F(Player, EachRaceReadsTheFileAsItIsThen) {
+  writeFile(music, tune(400));
+  raceStep(player, music);
+  settle();
+  ASSERT_EQ(output.plays.size(), 1u);
+  player.close();
+
+  fs::remove(music);
+  for (int step = 0; step < 16; ++step) {
+    raceStep(player, music);
+    settle();
+    EXPECT_NE(player.mode(), MediaPlayer::kPlaying);
+    advance(15625us);
+  }
+  EXPECT_EQ(output.plays.size(), 1u);
+  player.close();
+
+  writeFile(music, tune(700));
+  raceStep(player, music);
+  settle();
+  EXPECT_EQ(player.mode(), MediaPlayer::kPlaying);
+  ASSERT_EQ(output.plays.size(), 2u);
+  EXPECT_EQ(output.plays[1].piece->durationUs, 700000);
 }
 
 // Everything that can stand in the place of "music.mid" and cannot be played.
