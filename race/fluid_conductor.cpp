@@ -113,10 +113,12 @@ struct SynthConductor::Fluid {
     fluid_synth_cc(synth, ch, 121, 0);
     for (int gen = 0; gen < GEN_LAST; ++gen) fluid_synth_set_gen(synth, ch, gen, 0.0f);
   }
-  // A music note, unless it is long overdue or would take the beep's voices.
+  // A music note, unless it is long overdue, would take the beep's voices, or nothing would
+  // hear it: with no server, notes would pile up in a synthesizer that nobody renders, and
+  // sound all at once when the server came back.
   void sendMusic(const smf::Event& e, int64_t lateUs) {
     if ((e.status & 0xF0) == 0x90 && e.data2 > 0 &&
-        (lateUs > kOverdueUs ||
+        (lateUs > kOverdueUs || (pulse && !pulse->live()) ||
          fluid_synth_get_active_voice_count(synth) >= kPolyphony - kBeepVoices)) {
       return;
     }
@@ -366,6 +368,10 @@ void SynthConductor::run() {
     }
     if (!asked.empty() && now - asked.back() < kBeepStale) {
       if (beepOn) fluid_synth_noteoff(fluid.synth, kBeepChannel, kBeepKey);
+      // Unheard beeps would pile up while the server is gone and all sound on its return:
+      // only the newest waits for it.
+      if (fluid.pulse && !fluid.pulse->live())
+        fluid_synth_all_sounds_off(fluid.synth, kBeepChannel);
       fluid_synth_noteon(fluid.synth, kBeepChannel, kBeepKey, beepVelocity);
       beepOn = true;
       beepOff = now + kBeepLength;

@@ -23,14 +23,18 @@ PieceLoader::~PieceLoader() {
   if (thread_.joinable()) thread_.join();
 }
 
-void PieceLoader::request(const std::string& path) {
+uint64_t PieceLoader::request(const std::string& path) {
+  uint64_t number;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (pending_ && *pending_ == path) return;
+    // A request still waiting is not repeated, but its answer bears the newest number.
+    number = ++requests_;
+    if (pending_ && *pending_ == path) return number;
     pending_ = path;
     if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
   }
   wake_.notify_one();
+  return number;
 }
 
 std::optional<PieceLoader::Result> PieceLoader::take() {
@@ -84,11 +88,12 @@ void PieceLoader::run() {
     wake_.wait(lock, [this] { return quit_ || pending_; });
     if (quit_) return;
     const std::string path = std::move(*pending_);
+    const uint64_t number = requests_;
     pending_.reset();
     working_ = true;
     lock.unlock();
 
-    Result r{path, nullptr};
+    Result r{number, path, nullptr};
     struct stat st;
     if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
       const Identity id{st.st_dev, st.st_ino, st.st_size, nanoseconds(st.st_mtim),
@@ -137,7 +142,7 @@ void MusicPlayer::open() {
   // (and looked shortly before the last play ended).
   piece_ = openPath_ == knownPath_ ? knownPiece_ : nullptr;
   waiting_ = true;
-  loader_.request(openPath_);
+  lastRequest_ = loader_.request(openPath_);
 }
 
 void MusicPlayer::play() {
@@ -159,7 +164,7 @@ void MusicPlayer::start() {
 
 void MusicPlayer::takeAnswer() {
   std::optional<PieceLoader::Result> r = loader_.take();
-  if (!r) return;
+  if (!r || r->request <= forgotten_) return;
   knownPath_ = r->path;
   knownPiece_ = r->piece;
   if (!isOpen_ || r->path != openPath_) return;
@@ -183,7 +188,7 @@ int MusicPlayer::mode() {
       positionUs_ = piece_->durationUs;
     } else if (!lookedAgain_ && at >= piece_->durationUs - kLookAgainUs) {
       lookedAgain_ = true;
-      loader_.request(openPath_);
+      lastRequest_ = loader_.request(openPath_);
     }
   }
   if (playing_) return kPlaying;
@@ -202,6 +207,7 @@ void MusicPlayer::close() {
   // The next race reads the file as it is then: the player may have changed or removed it.
   knownPath_.clear();
   knownPiece_.reset();
+  forgotten_ = lastRequest_;
 }
 
 bool MusicPlayer::settled() {

@@ -32,6 +32,7 @@ class MusicOutput {
 class PieceLoader {
  public:
   struct Result {
+    uint64_t request = 0;  // the number request() gave
     std::string path;
     std::shared_ptr<const smf::Piece> piece;  // null: missing, unreadable or not MIDI
   };
@@ -43,8 +44,9 @@ class PieceLoader {
   PieceLoader(const PieceLoader&) = delete;
   PieceLoader& operator=(const PieceLoader&) = delete;
 
-  // Asks for `path`; a request for the same path still waiting is not repeated.
-  void request(const std::string& path);
+  // Asks for `path`; a request for the same path still waiting is not repeated. Returns the
+  // request's number, which its answer bears; numbers rise.
+  uint64_t request(const std::string& path);
   // The latest answer, once.
   std::optional<Result> take();
   // True while a request has not been answered (for tests).
@@ -63,6 +65,7 @@ class PieceLoader {
   std::thread thread_;
   bool quit_ = false;
   std::optional<std::string> pending_;
+  uint64_t requests_ = 0;
   bool working_ = false;
   std::optional<Result> answer_;
   std::atomic<int> reads_{0};
@@ -128,4 +131,8 @@ class MusicPlayer : public MediaPlayer {
   // The last piece read, so a piece that ended starts again on the same step.
   std::string knownPath_;
   std::shared_ptr<const smf::Piece> knownPiece_;
+  // Answers to requests up to this one came before the last close: the file may have changed
+  // since, so they are not kept.
+  uint64_t forgotten_ = 0;
+  uint64_t lastRequest_ = 0;
 };

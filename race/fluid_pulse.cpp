@@ -129,6 +129,7 @@ void PulseOutput::onContext(pa_context* c, void* self) {
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
       // The server went away (or never was): forget it; want() looks for it again.
+      if (o->ready_) o->drain();
       o->dropContext();
       break;
     default:
@@ -166,10 +167,12 @@ void PulseOutput::onStream(pa_stream* s, void* self) {
   switch (pa_stream_get_state(s)) {
     case PA_STREAM_READY:
       o->ready_ = true;
+      o->live_ = true;
       if (o->busy_ || fluid_synth_get_active_voice_count(o->synth_) > 0) o->run(true);
       break;
     case PA_STREAM_FAILED:
     case PA_STREAM_TERMINATED:
+      if (o->ready_) o->drain();
       o->dropStream();
       break;
     default:
@@ -216,6 +219,15 @@ void PulseOutput::onUnderflow(pa_stream*, void* self) {
   if (o->running_) ++o->report_.underruns;
 }
 
+void PulseOutput::drain() {
+  // What was sounding, its reverb included, dies away unheard now, rather than on the next
+  // server a second later.
+  float scratch[2 * 1024];
+  for (int frames = 0; frames < kRate; frames += 1024) {
+    fluid_synth_write_float(synth_, 1024, scratch, 0, 2, scratch, 1, 2);
+  }
+}
+
 void PulseOutput::run(bool on) {
   if (!stream_ || running_ == on) return;
   running_ = on;
@@ -241,6 +253,7 @@ void PulseOutput::dropStream() {
   pa_stream_unref(stream_);
   stream_ = nullptr;
   ready_ = false;
+  live_ = false;
   running_ = false;
 }
 

@@ -46,6 +46,8 @@ class PulseOutput {
   // A beep asked for at `asked` has just reached the synthesizer.
   void beepSent(std::chrono::steady_clock::time_point asked);
   Report report();
+  // True while a stream is up to hear what the synthesizer plays (any thread).
+  bool live() const { return live_.load(std::memory_order_relaxed); }
 
  private:
   static void onContext(pa_context* c, void* self);
@@ -57,6 +59,7 @@ class PulseOutput {
   void dropStream();
   void dropContext();
   void run(bool on);
+  void drain();
 
   _fluid_synth_t* const synth_;
   pa_threaded_mainloop* loop_ = nullptr;
@@ -65,8 +68,9 @@ class PulseOutput {
   // Touched with the loop's lock held.
   pa_context* context_ = nullptr;
   pa_stream* stream_ = nullptr;
-  bool ready_ = false;    // the stream is up
-  bool running_ = false;  // and uncorked
+  bool ready_ = false;             // the stream is up
+  std::atomic<bool> live_{false};  // ready_, for other threads
+  bool running_ = false;           // and uncorked
   bool busy_ = false;
   int64_t quietFrames_ = 0;
   std::chrono::steady_clock::time_point lastTry_{};

@@ -25,7 +25,7 @@ class SoundServer:
     """PulseAudio, or PipeWire with WirePlumber and its PulseAudio service under a session bus.
     The environment in `env` reaches it (and nothing else on the machine)."""
 
-    def __init__(self, kind):
+    def __init__(self, kind, start=True):
         assert kind in ("pulseaudio", "pipewire"), kind
         self.kind = kind
         self.home = tempfile.mkdtemp(prefix=f"perukina-{kind}-")
@@ -45,7 +45,8 @@ class SoundServer:
                                          "--print-address=1"], env=self.env,
                                         stdout=subprocess.PIPE, text=True)
             self.env["DBUS_SESSION_BUS_ADDRESS"] = self.bus.stdout.readline().strip()
-        self.start()
+        if start:
+            self.start()
 
     def _spawn(self, *cmd):
         log = open(os.path.join(self.home, os.path.basename(cmd[0]) + ".log"), "a")

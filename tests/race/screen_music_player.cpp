@@ -187,6 +187,18 @@ TEST_F(Player, AFileChangedDuringAPlayIsHeardFromTheNextStart) {
 // A closed race screen forgets the piece: the next race plays what the file holds then, and a
 // file taken away between two races leaves the next one silent.
 TEST_F(Player, EachRaceReadsTheFileAsItIsThen) {
+  // The answer for a race that closed before it came is not kept for the next one.
+  writeFile(music, tune(400));
+  raceStep(player, music);
+  player.close();
+  for (int i = 0; i < 5000 && loader.busy(); ++i) std::this_thread::sleep_for(1ms);
+  fs::remove(music);
+  raceStep(player, music);
+  settle();
+  EXPECT_NE(player.mode(), MediaPlayer::kPlaying);
+  EXPECT_TRUE(output.plays.empty());
+  player.close();
+
   writeFile(music, tune(400));
   raceStep(player, music);
   settle();
