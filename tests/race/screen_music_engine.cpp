@@ -289,7 +289,7 @@ TEST(SoundEngine, HostileMusicHoldsNothingUpAndEndsWithTheRace) {
 TEST(SoundEngine, ProbingOutputsPrintsNothing) {
   testing::internal::CaptureStderr();
   {
-    SoundEngine engine(setupWith(soundFontsHere(), {"nosuchdriver", "pulseaudio", "alsa"}));
+    SoundEngine engine(setupWith(soundFontsHere(), {"nosuchdriver", "pulse", "pulseaudio", "alsa"}));
     engine.startLoading();
     engine.synth().waitReady(30s);
   }
