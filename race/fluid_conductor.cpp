@@ -237,6 +237,11 @@ std::string SynthConductor::soundFont() const {
   return soundFont_;
 }
 
+PulseOutput::Report SynthConductor::outputReport() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return pulse_ ? pulse_->report() : PulseOutput::Report{};
+}
+
 std::string SynthConductor::driver() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return driver_;
@@ -325,6 +330,7 @@ void SynthConductor::run() {
     std::lock_guard<std::mutex> lock(mutex_);
     soundFont_ = fontName;
     driver_ = driverName;
+    pulse_ = fluid.pulse.get();
   }
   finishSetup(State::Sounding);
 
@@ -340,7 +346,10 @@ void SynthConductor::run() {
 
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    if (quit_) break;
+    if (quit_) {
+      pulse_ = nullptr;  // goes with `fluid` once the lock is let go
+      break;
+    }
     const bool changed = generation_ != seen;
     seen = generation_;
     std::shared_ptr<const smf::Piece> wanted = piece_;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "race/fluid_player.h"
+#include "race/fluid_pulse.h"
 
 struct SoundSetup {
   // Tried in order; the first file that is a SoundFont and loads is used.
@@ -55,6 +56,8 @@ class SynthConductor : public MusicOutput {
   std::string driver() const;
   // Beeps that reached the synthesizer (for tests).
   int beepsSounded() const { return beepsSounded_.load(); }
+  // What the sound server's stream has seen; empty with any other output.
+  PulseOutput::Report outputReport() const;
 
  private:
   struct Fluid;
@@ -78,4 +81,5 @@ class SynthConductor : public MusicOutput {
   std::vector<MusicClock::time_point> beeps_;
   std::string soundFont_;
   std::string driver_;
+  PulseOutput* pulse_ = nullptr;  // while the conductor's thread keeps one
 };

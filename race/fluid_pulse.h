@@ -25,7 +25,7 @@ class PulseOutput {
   };
   // How much sound the server holds ahead: small enough for a prompt beep, large enough that
   // a busy machine does not run it dry.
-  static constexpr int kAheadMs = 25;
+  static constexpr int kAheadMs = 20;
   // How long the synthesizer must be quiet before the stream stops.
   static constexpr int kQuietMs = 300;
   // How often a missing server is looked for while something wants to sound.

@@ -71,7 +71,9 @@ class SoundServer:
             self._spawn("pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
                         "--disallow-exit", "--log-target=stderr",
                         "-L", f"module-null-sink sink_name={SINK} rate={RATE}",
-                        "-L", "module-native-protocol-unix auth-anonymous=1")
+                        "-L", "module-native-protocol-unix auth-anonymous=1",
+                        # As a desktop's own set-up has it (there after 5 s; here after 1).
+                        "-L", "module-suspend-on-idle timeout=1")
             _wait_for(self._answers, 20, "pulseaudio")
         else:
             self._spawn("pipewire")

@@ -289,7 +289,8 @@ TEST(SoundEngine, HostileMusicHoldsNothingUpAndEndsWithTheRace) {
 TEST(SoundEngine, ProbingOutputsPrintsNothing) {
   testing::internal::CaptureStderr();
   {
-    SoundEngine engine(setupWith(soundFontsHere(), {"nosuchdriver", "pulse", "pulseaudio", "alsa"}));
+    SoundEngine engine(
+        setupWith(soundFontsHere(), {"nosuchdriver", "pulse", "pulseaudio", "alsa"}));
     engine.startLoading();
     engine.synth().waitReady(30s);
   }

@@ -1,0 +1,87 @@
+// The race music and the beep through the desktop's sound set-up, without a window: the race's
+// music check at 64 Hz on a piece, a beep every second, for a number of seconds.
+//   sound_bench SECONDS MUSIC_FILE
+// Prints one line of key=value pairs: the output found, the server stream's underruns and
+// streams, the beeps' latency to the speaker (median and worst), CPU of the whole process
+// while playing, and how long the sound engine takes to end.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "race/fluid_conductor.h"
+#include "race/sound_qt.h"
+
+namespace {
+double cpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ms(u.ru_utime) + ms(u.ru_stime);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: sound_bench SECONDS MUSIC_FILE\n");
+    return 2;
+  }
+  using Clock = std::chrono::steady_clock;
+  const auto length = std::chrono::milliseconds(static_cast<int>(std::atof(argv[1]) * 1000));
+  const std::string music = argv[2];
+  auto engine = std::make_unique<SoundEngine>();
+  engine->startLoading();
+  engine->synth().waitReady(std::chrono::seconds(30));
+
+  std::vector<double> latencies;
+  const double cpu0 = cpuMs();
+  const auto begun = Clock::now();
+  auto nextBeep = begun;
+  auto nextStep = begun;
+  bool measureBeep = false;
+  auto beepAt = begun;
+  MediaPlayer& player = engine->player();
+  while (Clock::now() - begun < length) {
+    if (player.mode() != MediaPlayer::kPlaying) {
+      player.setFileName(music);
+      player.command("Open");
+      player.command("Prev");
+      player.command("Play");
+    }
+    const auto now = Clock::now();
+    if (measureBeep && now - beepAt > std::chrono::milliseconds(200)) {
+      const int64_t us = engine->synth().outputReport().beepLatencyUs;
+      if (us >= 0) latencies.push_back(us / 1000.0);
+      measureBeep = false;
+    }
+    if (now >= nextBeep) {
+      engine->beep();
+      beepAt = now;
+      measureBeep = true;
+      nextBeep += std::chrono::seconds(1);
+    }
+    nextStep += std::chrono::microseconds(15625);
+    std::this_thread::sleep_until(nextStep);
+  }
+  const double cpu = cpuMs() - cpu0;
+  const PulseOutput::Report r = engine->synth().outputReport();
+  const std::string driver = engine->synth().driver();
+  std::sort(latencies.begin(), latencies.end());
+  const double median = latencies.empty() ? -1 : latencies[latencies.size() / 2];
+  const double worst = latencies.empty() ? -1 : latencies.back();
+  const auto ending = Clock::now();
+  engine.reset();
+  const double endMs = std::chrono::duration<double, std::milli>(Clock::now() - ending).count();
+  std::printf(
+      "sound driver=%s underruns=%d streams=%d beeps=%zu beep_latency_median_ms=%.1f "
+      "beep_latency_max_ms=%.1f cpu_ms=%.0f seconds=%.1f end_ms=%.1f\n",
+      driver.empty() ? "none" : driver.c_str(), r.underruns, r.streams, latencies.size(), median,
+      worst, cpu, std::chrono::duration<double>(ending - begun).count(), endMs);
+  return 0;
+}
