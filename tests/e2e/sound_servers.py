@@ -43,7 +43,8 @@ class SoundServer:
         if kind == "pipewire":
             self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork",
                                          "--print-address=1"], env=self.env,
-                                        stdout=subprocess.PIPE, text=True)
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                        text=True)
             self.env["DBUS_SESSION_BUS_ADDRESS"] = self.bus.stdout.readline().strip()
         if start:
             self.start()
