@@ -50,10 +50,11 @@ class RaceTake:
         """The five countdown beeps' onsets and the music's (start, end), from the bursts."""
         bursts = [b for b in self.take.bursts(LOUD) if b[0] < self.closed]
         assert len(bursts) >= 5, f"countdown not heard: {bursts}"
-        # The countdown's first four are short, the fifth runs into the music.
+        # The countdown's first four are short (a beep rings on for some 0.3 s, the first after
+        # the server's return a little longer), the fifth runs into the music.
         for i in range(len(bursts) - 4):
             four = bursts[i:i + 4]
-            if all(e - s < 0.4 for s, e in four):
+            if all(e - s < 0.6 for s, e in four):
                 onsets = [b[0] for b in bursts[i:i + 5]]
                 return onsets, bursts[i + 4]
         raise AssertionError(f"no countdown of four short beeps: {bursts}")
@@ -147,8 +148,14 @@ def server_comes_and_goes(exe, kind):
         rec = Recorder(server)
         time.sleep(0.5)
         start_race(game, desk)
-        time.sleep(8.0)  # four beeps, then three seconds of music
+        time.sleep(8.0)  # five beeps, then three seconds of music
         server.kill()
+        killed = time.time()
+        # Heard although the game started before its server.
+        rt = RaceTake(rec.stop(), killed, killed)
+        onsets, music = rt.beeps_and_music()
+        check_countdown(onsets)
+        assert music[1] - music[0] > 1.5, f"no music before the server went: {music}"
         closed = wait_results(game)
         assert game.open_captions() == [RESULTS], f"a box or a stall: {game.open_captions()}"
         assert game.proc.poll() is None
