@@ -236,8 +236,9 @@ def damaged_files(exe, kind):
         box.focus()
         asked = time.time()
         run("xdotool", "key", "Return")
-        game.wait(10)
+        status = game.wait(10)
         took = time.time() - asked
+        assert status == 0, f"ended with status {status}: {game.output()[-2000:]}"
         assert took < 0.2 + 0.1, f"quitting took {took * 1000:.0f} ms"  # xdotool's own share
         print(f"     quit after a dense race: {took * 1000:.0f} ms (xdotool included)")
     finally:
