@@ -60,15 +60,18 @@ std::string formatNumber(double value) {
   if (value == 0.0) return "0";  // never "-0"
   if (std::isnan(value)) return "0";
   if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+  // to_chars writes as the C locale does whatever locale the process runs in: the toolkit
+  // applies the user's locale at start, and printf would then write "21,5" in a German one.
   char buffer[64];
+  std::to_chars_result written;
   // Fifteen significant digits, as the platform writes a double; whole numbers of the
   // game's range come out as plain digits.
   if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
-    std::snprintf(buffer, sizeof buffer, "%.0f", value);
+    written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0);
   } else {
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
   }
-  return buffer;
+  return std::string(buffer, written.ptr);
 }
 
 std::string oddsText(float oddsThousandths) {
