@@ -370,3 +370,4 @@ TEST_F(DeskWindow, WhileOptionsAreOpenTheDeskTakesNoClicksKeysOrMenu) {
   click("Com1");
   EXPECT_TRUE(rules().tanVisible[0]);
 }
+
