@@ -53,7 +53,8 @@ void FormView::keyPressEvent(QKeyEvent* event) {
   // Keys reach the window when the focused control has no use for them: a button takes only
   // Space, a text box leaves Return and F10 alone.
   const int key = event->key();
-  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+  const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && held == Qt::NoModifier) {
     auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
     if (button && button->window() == this && button->isEnabled() && button->isVisible()) {
       // A held key presses once, as a held Space does.

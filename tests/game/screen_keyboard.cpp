@@ -158,7 +158,7 @@ TEST_F(Keyboard, AWholeRoundByKeysWithTheFocusMarkedOnEveryScreen) {
   key(Qt::Key_Return);  // the win panel's ＯＫ
   ASSERT_FALSE(app.game().form2.tanVisible[0]) << (boxes.empty() ? "" : boxes.back());
   tabTo("Com2");
-  key(Qt::Key_Enter);  // 連勝
+  key(Qt::Key_Enter, Qt::KeypadModifier);  // 連勝, with the keypad's Enter
   ASSERT_TRUE(app.game().form2.tanVisible[1]);
   tabTo("Text3(1)");
   typeHere("500");
