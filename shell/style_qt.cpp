@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyleOption>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 // The box's own text colour: it stands out against the box's white and against its frame,
@@ -87,6 +88,16 @@ void GameStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
     drawFocusMark(painter, thumb.adjusted(2, 2, -2, -2),
                   option->palette.color(QPalette::ButtonText));
   }
+}
+
+int GameStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
+                           const QWidget* widget) const {
+  // A text view's frame two pixels wide, so the whole of its focus ring shows beside the
+  // contents rather than one pixel of it.
+  if (metric == PM_DefaultFrameWidth && qobject_cast<const QAbstractScrollArea*>(widget)) {
+    return std::max(2, QProxyStyle::pixelMetric(metric, option, widget));
+  }
+  return QProxyStyle::pixelMetric(metric, option, widget);
 }
 
 void GameStyle::polish(QWidget* widget) {
