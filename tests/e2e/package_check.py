@@ -150,6 +150,13 @@ def check(deb):
     try:
         title = game.window("オープニング", timeout=20)
         assert title.geometry()[2:] == (px(6915), px(4110))
+        # The folder the program reads music.mid from is the real one behind usr/games.
+        folder = os.path.dirname(os.readlink(f"/proc/{game.proc.pid}/exe"))
+        assert folder == os.path.join(root, "usr/lib/games/perukina"), folder
+        with open(os.path.join(folder, "music.mid"), "rb") as f:
+            assert f.read(4) == b"MThd", "music.mid beside the program is no MIDI file"
+        if len(sys.argv) > 2:
+            title.screenshot(sys.argv[2])
     finally:
         game.kill()
     print(f"package ok: {os.path.basename(deb)}, {len(FILES) + len(LINKS)} files checked, "
@@ -157,6 +164,7 @@ def check(deb):
 
 
 if __name__ == "__main__":
+    # package_check.py BUILD_FOLDER [SCREENSHOT.png]
     debs = sorted(glob.glob(os.path.join(sys.argv[1], "perukina_*.deb")))
     assert debs, "no package built"
     check(debs[-1])
