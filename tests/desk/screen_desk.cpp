@@ -370,4 +370,3 @@ TEST_F(DeskWindow, WhileOptionsAreOpenTheDeskTakesNoClicksKeysOrMenu) {
   click("Com1");
   EXPECT_TRUE(rules().tanVisible[0]);
 }
-
