@@ -181,10 +181,14 @@ async function wholeGame(url) {
   await shot(page, "race");
   const paintsAfter = await page.evaluate(() => window.perukina.racePaints());
   assert.ok(paintsAfter > paintsBefore + 100, `the race repaints as it runs (${paintsAfter})`);
+  // The synthesizer plays music.mid: it has received the piece's notes.
+  await page.waitForFunction(() => window.perukina.notes() > 20, { timeout: 30000 });
 
   // Results
   await waitWindow(page, 4, 240000);
   assert.equal(await win(page, 3), null, "the race closed");
+  assert.equal(await page.evaluate(() => window.perukina.musicState()), "stopped", "music stops");
+  const notesAtEnd = await page.evaluate(() => window.perukina.notes());
   assert.equal(await caption(page, 4), "レース終了---結果はいかに！？");
   await page.waitForFunction(
     () => !document.querySelector('.window[data-screen="4"] [data-name="com"]').closest("[hidden]"),
@@ -198,6 +202,7 @@ async function wholeGame(url) {
   const purse = await page.evaluate(() => window.perukina.purse());
   assert.ok(resultText.includes(String(purse)), `the text names the purse ${purse}: ${resultText}`);
   await shot(page, "results");
+  assert.ok((await page.evaluate(() => window.perukina.notes())) - notesAtEnd < 5, "no notes after the race");
   await click(page, 4, "com");
 
   // The next desk carries the purse over.

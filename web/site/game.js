@@ -46,7 +46,8 @@ const sound = {
     if (!this.context) {
       const Ctx = window.AudioContext || window.webkitAudioContext;
       if (Ctx) this.context = new Ctx();
-      if (window.perukinaMusic) window.perukinaMusic.attach(this.context);
+      window.perukinaAudio = this.context;
+      if (window.perukinaMusic && this.context) window.perukinaMusic.attach(this.context);
     }
     if (this.context && this.context.state === "suspended") this.context.resume();
   },
@@ -715,6 +716,8 @@ window.perukina = {
   racePaints: () => racePaints,
   lateTicks: () => lateTicks,
   boxOpen: () => boxOpen,
+  notes: () => (window.perukinaMusic ? window.perukinaMusic.notes : 0),
+  musicState: () => (window.perukinaMusic ? window.perukinaMusic.state : "none"),
   ready: false,
 };
 
