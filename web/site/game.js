@@ -695,11 +695,15 @@ let ticking = false;
 let ticks = 0;
 let clockStart = 0;
 let lateTicks = 0;
+let raceTicks = 0; // pulses while the race screen is loaded, for the benchmarks
 // Ticks stay on a 15.625 ms grid; a late tick is not repeated to catch up, as on the desktop.
 // A background tab gets its timers slowed by the browser, so the game slows with them.
 function pulse() {
   if (!ticking) return;
-  if (!boxOpen) wasm.pulse();
+  if (!boxOpen) {
+    wasm.pulse();
+    if (windows[3]) raceTicks += 1;
+  }
   const now = performance.now() - clockStart;
   const due = Math.floor(now / TICK_MS);
   if (due > ticks + 1) lateTicks += due - ticks - 1;
@@ -715,6 +719,7 @@ window.perukina = {
   beeps: () => sound.beeps,
   racePaints: () => racePaints,
   lateTicks: () => lateTicks,
+  raceTicks: () => raceTicks,
   boxOpen: () => boxOpen,
   notes: () => (window.perukinaMusic ? window.perukinaMusic.notes : 0),
   musicState: () => (window.perukinaMusic ? window.perukinaMusic.state : "none"),
@@ -747,9 +752,8 @@ var Module = {
     ).finally(() => {
       wasm.start();
       window.perukina.ready = true;
-      requestAnimationFrame(() => {
-        performance.mark("title-painted");
-      });
+      // The frame after the next has been painted with the title in it.
+      requestAnimationFrame(() => requestAnimationFrame(() => performance.mark("title-painted")));
       clockStart = performance.now();
       ticking = true;
       setTimeout(pulse, TICK_MS);
