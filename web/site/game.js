@@ -370,11 +370,13 @@ function buildWindow(screen) {
   return w;
 }
 
+const textMeasure = document.createElement("canvas").getContext("2d");
+
 // Labels the layout sizes to their text keep the edge their text leans on.
 function fitLabels(screen) {
   const w = windows[screen];
   // Measured by the page's own text metrics, so a hidden panel's labels fit too.
-  const measure = document.createElement("canvas").getContext("2d");
+  const measure = textMeasure;
   const fit = (name, edge) => {
     const el = w.controls[name];
     if (!el) return;
@@ -394,12 +396,13 @@ function fitLabels(screen) {
   } else if (screen === 4) {
     fit("Label1", "center");
   } else if (screen === 5) {
-    const el = w.controls.Label2;
     // The designed box holds "回" with a little room; every caption gets that room, and the
     // right edge stays so the number grows to the left.
-    el.style.width = "auto";
-    el.style.padding = "0";
-    el.dataset.room = String(Math.max(0, 21 - el.offsetWidth));
+    const c = w.form.controls.find((x) => x.name === "Label2");
+    textMeasure.font = cssFont(c.font);
+    w.controls.Label2.dataset.room = String(
+      Math.max(0, px(c.width) - Math.ceil(textMeasure.measureText("回").width)),
+    );
   }
 }
 
@@ -541,7 +544,8 @@ function paint(screen, force) {
     const l = c.Label2;
     l.textContent = s.Label2;
     const form = w.form.controls.find((x) => x.name === "Label2");
-    const width = l.scrollWidth + Number(l.dataset.room || 0);
+    textMeasure.font = cssFont(form.font);
+    const width = Math.ceil(textMeasure.measureText(s.Label2).width) + Number(l.dataset.room || 0);
     l.style.width = width + "px";
     l.style.left = px(form.left + form.width) - width + "px";
   }
