@@ -121,6 +121,8 @@ function controlElement(screen, c, form) {
       el.spellcheck = false;
       el.style.textAlign = c.align;
       if (screen === 1 && c.name === "Text1") el.readOnly = true;
+      // The result text fits its four lines as designed, whatever the face's own line gap.
+      if (screen === 4) el.style.lineHeight = "18px";
       el.addEventListener("input", () => wasm.setText(screen, c.name, el.value));
       break;
     }
