@@ -183,6 +183,19 @@ async function wholeGame(url) {
   assert.ok(paintsAfter > paintsBefore + 100, `the race repaints as it runs (${paintsAfter})`);
   // The synthesizer plays music.mid: it has received the piece's notes.
   await page.waitForFunction(() => window.perukina.notes() > 20, { timeout: 30000 });
+  // A piece that ends is started again by the next race step: jump to its end and watch.
+  const restarted = await page.evaluate(async () => {
+    const m = window.perukinaMusic;
+    const starts = m.starts;
+    m.sequencer.currentTime = m.sequencer.duration - 0.05;
+    const t0 = performance.now();
+    while (performance.now() - t0 < 3000 && m.starts === starts) {
+      await new Promise((r) => setTimeout(r, 5));
+    }
+    if (m.starts > starts && m.state === "playing") return "restarted";
+    return document.querySelector('.window[data-screen="3"]') ? `state ${m.state}` : "race over";
+  });
+  assert.ok(["restarted", "race over"].includes(restarted), `the music restarts: ${restarted}`);
 
   // Results
   await waitWindow(page, 4, 240000);

@@ -14,6 +14,7 @@ const music = {
   wanted: null, // the file opened last
   state: "stopped", // "stopped", "pending" (waiting for the synthesizer or the file), "playing"
   notes: 0, // notes the synthesizer received, for the page's tests
+  starts: 0, // times the piece started from its beginning
 
   // Called with the page's audio context on the player's first click.
   async attach(context) {
@@ -71,6 +72,7 @@ const music = {
     }
     this.sequencer.play();
     this.state = "playing";
+    this.starts += 1;
   },
   playing() {
     return this.state === "playing";
