@@ -136,6 +136,7 @@ async function wholeGame(url) {
     b.map((x) => x.textContent),
   );
   assert.deepEqual(menu, ["やり直し", "やめる", "ヘルプ", "見送り", "おぷしょん"]);
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.name), "Com1");
   const name1 = await text(page, 1, "Text2(2)");
   assert.notEqual(name1, "Text2", "the roster was drawn");
   await shot(page, "desk");
@@ -154,6 +155,12 @@ async function wholeGame(url) {
     "OK",
   );
   await type(page, 1, "Text3(0)", "1000");
+  // The focus follows the tab indices, skipping what is hidden: the stake, ＯＫ, the bracket.
+  const focused = () => page.evaluate(() => document.activeElement.dataset.name);
+  await page.keyboard.press("Tab");
+  assert.equal(await focused(), "Command1");
+  await page.keyboard.press("Tab");
+  assert.equal(await focused(), "Text5");
   await type(page, 1, "Text5", "1");
   await shot(page, "desk-win-panel");
   await click(page, 1, "Command1");
