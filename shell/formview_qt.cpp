@@ -81,3 +81,13 @@ void toggleMenuBarKeyboard(QMenuBar* bar) {
   QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
   QCoreApplication::sendEvent(bar->window(), &release);
 }
+
+void setLayoutTabOrder(QWidget* window, const layout::Form& form) {
+  QWidget* previous = nullptr;
+  for (const layout::Control* c : form.tabOrder()) {
+    QWidget* w = window->findChild<QWidget*>(qText(c->name));
+    if (!w) continue;  // drawn, not a widget of its own
+    if (previous) QWidget::setTabOrder(previous, w);
+    previous = w;
+  }
+}
