@@ -66,15 +66,16 @@ TEST(NumbersInLocale, AFullStopWhateverTheLocaleWrites) {
                  {LC_NUMERIC, "fr_FR.UTF-8"}};
   for (const auto& l : locales) {
     SCOPED_TRACE(l.name);
-    if (!std::setlocale(l.category, l.name)) {
-      std::setlocale(LC_ALL, "C");
-      if (!std::getenv("LOCPATH")) GTEST_SKIP() << "no LOCPATH: run scripts/make-locales";
-      FAIL() << l.name << " is not in " << std::getenv("LOCPATH");
-    }
-    // The locale is live: the C library itself now writes a comma.
+    // The locale is live when the C library itself now writes a comma (a C library that
+    // knows no locales may still accept the name).
+    const bool set = std::setlocale(l.category, l.name) != nullptr;
     char written[16];
     std::snprintf(written, sizeof written, "%.1f", 21.5);
-    EXPECT_STREQ(written, "21,5");
+    if (!set || std::string(written) != "21,5") {
+      std::setlocale(LC_ALL, "C");
+      if (!std::getenv("LOCPATH")) GTEST_SKIP() << "no LOCPATH: run scripts/make-locales";
+      FAIL() << l.name << " is not in " << std::getenv("LOCPATH") << " (writes " << written << ")";
+    }
 
     EXPECT_EQ(formatNumber(21.5), "21.5");
     EXPECT_EQ(formatNumber(457 / 10.0), "45.7");
