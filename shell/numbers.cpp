@@ -1,10 +1,13 @@
 // Reading numbers the player typed and writing numbers the player sees.
 #include "shell/numbers.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace {
 bool isDigit(char c) {
@@ -43,8 +46,17 @@ double parseLeadingNumber(std::string_view text) {
   double value = 0.0;
   const char* first = text.data() + digitsStart;
   const char* last = text.data() + i;
+#if defined(__cpp_lib_to_chars)
   auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
   (void)end;
+#else
+  // A standard library without from_chars for doubles (the browser build's): strtod over the
+  // checked digits reads the same, since that C library's decimal point is always ".".
+  const std::string digitsOnly(first, last);
+  errno = 0;
+  value = std::strtod(digitsOnly.c_str(), nullptr);
+  const std::errc error = errno == ERANGE ? std::errc::result_out_of_range : std::errc();
+#endif
   if (error == std::errc::result_out_of_range) {
     // Too large gives an infinity; too small is as good as 0.
     const size_t ePos = std::string_view(first, last - first).find_first_of("eE");
@@ -60,15 +72,23 @@ std::string formatNumber(double value) {
   if (value == 0.0) return "0";  // never "-0"
   if (std::isnan(value)) return "0";
   if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-  char buffer[64];
   // Fifteen significant digits, as the platform writes a double; whole numbers of the
   // game's range come out as plain digits.
-  if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
-    std::snprintf(buffer, sizeof buffer, "%.0f", value);
-  } else {
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-  }
+  const bool whole = std::fabs(value) < 1e15 && value == std::trunc(value);
+  char buffer[64];
+#if defined(__cpp_lib_to_chars)
+  // to_chars writes as the C locale does whatever locale the process runs in: the toolkit
+  // applies the user's locale at start, and printf would then write "21,5" in a German one.
+  const std::to_chars_result written =
+      whole ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0)
+            : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+  return std::string(buffer, written.ptr);
+#else
+  // A standard library without to_chars for doubles (the browser build's): that C library's
+  // decimal point is always ".".
+  std::snprintf(buffer, sizeof buffer, whole ? "%.0f" : "%.15g", value);
   return buffer;
+#endif
 }
 
 std::string oddsText(float oddsThousandths) {
