@@ -117,10 +117,18 @@ class Recorder:
     def __init__(self, server):
         self.path = os.path.join(server.home, f"take-{time.time():.3f}.raw")
         self.started = time.time()
-        self.proc = subprocess.Popen(["parec", "-d", f"{SINK}.monitor", "--raw",
-                                      "--format=s16le", f"--rate={RATE}", "--channels=2",
-                                      "--latency-msec=20", self.path], env=server.env,
-                                     stderr=subprocess.DEVNULL)
+        self.native = server.kind == "pipewire"
+        if self.native:
+            # PipeWire's own recorder, so that the take does not go through the same
+            # PulseAudio service as the game.
+            self.wav = self.path[:-4] + ".wav"
+            cmd = ["pw-record", "-P", "{ stream.capture.sink = true }", "--target", SINK,
+                   "--format", "s16", "--rate", str(RATE), "--channels", "2", "--latency",
+                   "20ms", self.wav]
+        else:
+            cmd = ["parec", "-d", f"{SINK}.monitor", "--raw", "--format=s16le", f"--rate={RATE}",
+                   "--channels=2", "--latency-msec=20", self.path]
+        self.proc = subprocess.Popen(cmd, env=server.env, stderr=subprocess.DEVNULL)
 
     def stop(self):
         if self.proc.poll() is None:
@@ -130,6 +138,9 @@ class Recorder:
             except subprocess.TimeoutExpired:
                 self.proc.kill()
                 self.proc.wait()
+        if self.native:
+            subprocess.run(["sox", self.wav, "-t", "raw", "-e", "signed", "-b", "16", "-c", "2",
+                            "-r", str(RATE), self.path], check=True)
         return Take(self.path, self.started)
 
 
