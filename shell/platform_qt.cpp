@@ -28,6 +28,20 @@ QtPlatform::~QtPlatform() {
 }
 
 void QtPlatform::startTimers() {
+  timersStarted_ = true;
+  updatePulse();
+}
+
+// A pulse that starts afresh gives its first tick one whole pulse later, as a pulse that never
+// stopped gives it to a timer switched on between two ticks.
+void QtPlatform::updatePulse() {
+  const bool needed = timersStarted_ && screens_.anyTimerEnabled();
+  if (needed == pulsing_) return;
+  pulsing_ = needed;
+  if (!needed) {
+    timer_.stop();
+    return;
+  }
   clock_.start();
   ticks_ = 0;
   timer_.start(static_cast<int>(kTickMs));
@@ -37,6 +51,7 @@ void QtPlatform::startTimers() {
 void QtPlatform::tick() {
   if (screens_.ended()) return;
   screens_.pulse();
+  if (!pulsing_) return;  // the tick's handlers switched the last timer off
   const double now = clock_.nsecsElapsed() / 1e6;
   ticks_ = std::max<long long>(ticks_ + 1, static_cast<long long>(now / kTickMs));
   const double next = (ticks_ + 1) * kTickMs;
@@ -80,6 +95,7 @@ BoxAnswer QtPlatform::messageBox(const std::string& text, BoxStyle style,
 
 void QtPlatform::endProgram() {
   timer_.stop();
+  pulsing_ = false;
   screens_.end();
   QCoreApplication::exit(0);
 }
@@ -120,4 +136,5 @@ void QtPlatform::refresh() {
   for (FormView* v : views_) {
     if (v) v->refresh();
   }
+  updatePulse();  // every handler ends here, so a timer switched on or off is seen at once
 }

@@ -20,8 +20,11 @@ class QtPlatform : public Platform, public ScreenViews {
 
   ScreenTable& screens() { return screens_; }
   FormView* view(Screen s) const { return views_[screenIndex(s)]; }
-  // Starts the timer pulse; the game's screens tick from now on.
+  // The game's screens tick from now on. The pulse itself runs only while some timer of a
+  // loaded screen is on: with none (the title screen) the game sleeps until an event.
   void startTimers();
+  // The 64 Hz pulse is running now.
+  bool pulsing() const { return pulsing_; }
 
   // For screen tests: random numbers and box answers from the test, not the user.
   using BoxHandler =
@@ -53,6 +56,8 @@ class QtPlatform : public Platform, public ScreenViews {
 
  private:
   void tick();
+  // Starts or stops the pulse as the screens' timers need; after every handler.
+  void updatePulse();
 
   ViewFactory factory_;
   std::function<void()> beep_;
@@ -64,4 +69,6 @@ class QtPlatform : public Platform, public ScreenViews {
   QTimer timer_;
   QElapsedTimer clock_;
   long long ticks_ = 0;
+  bool timersStarted_ = false;
+  bool pulsing_ = false;
 };
