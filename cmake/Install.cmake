@@ -6,6 +6,7 @@ set(PERUKINA_ID io.github.perukina.Perukina)
 set(PERUKINA_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/perukina)
 
 install(TARGETS perukina RUNTIME DESTINATION ${PERUKINA_PROGRAM_DIR})
+install(TARGETS perukina_sound LIBRARY DESTINATION ${PERUKINA_PROGRAM_DIR})
 install(FILES assets/music.mid DESTINATION ${PERUKINA_PROGRAM_DIR} OPTIONAL)
 
 # bin/perukina -> ../libexec/perukina/perukina, relative so the tree can move.

@@ -92,6 +92,17 @@ Options parse(int argc, char** argv) {
   return o;
 }
 
+// The engine as the game sees it, with the engine itself at hand for what the setup found.
+class BenchSound : public GameSound {
+ public:
+  explicit BenchSound(SoundEngine& engine) : engine_(engine) {}
+  MediaPlayer& player() override { return engine_.player(); }
+  void beep() override { engine_.beep(); }
+
+ private:
+  SoundEngine& engine_;
+};
+
 const char* stateName(SynthConductor::State s) {
   switch (s) {
     case SynthConductor::State::Loading:
@@ -140,7 +151,9 @@ int main(int argc, char** argv) {
   }
   const std::string soundFont = sound ? sound->synth().soundFont() : "";
 
-  App app(sound.get());
+  std::unique_ptr<BenchSound> gameSound;
+  if (sound) gameSound = std::make_unique<BenchSound>(*sound);
+  App app(gameSound.get());
   QtPlatform& platform = app.platform();
   platform.setBoxHandler(
       [](const std::string&, BoxStyle, const std::string&) { return BoxAnswer::Ok; });

@@ -17,6 +17,7 @@ def check(deb):
     expect = [
         "usr/bin/perukina",
         "usr/libexec/perukina/perukina",
+        "usr/libexec/perukina/perukina-sound.so",
         "usr/libexec/perukina/music.mid",
         f"usr/share/applications/{ID}.desktop",
         f"usr/share/metainfo/{ID}.metainfo.xml",

@@ -6,9 +6,11 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTest>
+#include <string>
 #include <vector>
 
 #include "shell/app_qt.h"
+#include "shell/formview_qt.h"
 #include "shell/platform_qt.h"
 
 namespace {
@@ -84,4 +86,59 @@ TEST(Pulse, TheTitleSleepsAndTheDeskPulses) {
   EXPECT_FALSE(app.platform().pulsing()) << "the title screen has no timer";
   app.platform().screens().dispatch([&] { app.game().form1.command1Click(); });
   EXPECT_TRUE(app.platform().pulsing()) << "the desk's timer is on while it is loaded";
+}
+
+namespace {
+// A sound engine that notes what the game asks of it.
+struct NotedSound : GameSound, MediaPlayer {
+  int beeps = 0;
+  std::vector<std::string> commands;
+  MediaPlayer& player() override { return *this; }
+  void beep() override { ++beeps; }
+  void setFileName(const std::string&) override {}
+  void command(const std::string& name) override { commands.push_back(name); }
+  int mode() override { return commands.empty() ? 0 : kPlaying; }
+  void close() override { commands.push_back("close"); }
+};
+
+// Paints of the title screen's window and its controls, counted application-wide.
+struct PaintCount : QObject {
+  QWidget* window = nullptr;
+  int paints = 0;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint && o->isWidgetType() &&
+        static_cast<QWidget*>(o)->window() == window)
+      ++paints;
+    return false;
+  }
+};
+}  // namespace
+
+// The sound engine comes after the title's first paint, and the game uses it from then on.
+TEST(LateSound, ComesAfterTheTitlePaintsAndThenPlaysTheRace) {
+  App app(nullptr);
+  app.start();
+  PaintCount count;
+  count.window = app.platform().view(Screen::Form1);
+  qApp->installEventFilter(&count);
+  int paintsBefore = -1, calls = 0;
+  NotedSound sound;
+  app.afterTitlePainted([&] {
+    ++calls;
+    paintsBefore = count.paints;
+    app.attachSound(&sound);
+  });
+  EXPECT_EQ(calls, 0) << "nothing runs before the event loop has painted the title";
+  ASSERT_TRUE(runUntil([&] { return calls > 0; }, 5000));
+  runFor(50);
+  qApp->removeEventFilter(&count);
+  EXPECT_EQ(calls, 1);
+  EXPECT_GT(paintsBefore, 0);
+
+  // The race's countdown beeps and its first step starts the music through the attached engine.
+  app.platform().showScreen(Screen::Form4);
+  for (int i = 0; i < 5 * 64 + 2; ++i) app.platform().screens().pulse();
+  EXPECT_EQ(sound.beeps, 5);
+  ASSERT_FALSE(sound.commands.empty());
+  EXPECT_EQ(sound.commands.back(), "Play");
 }
