@@ -50,12 +50,15 @@ void QtPlatform::updatePulse() {
 // Ticks stay on a 15.625 ms grid; a late tick is not repeated to catch up.
 void QtPlatform::tick() {
   if (screens_.ended()) return;
+  if (pulseWatch_) pulseWatch_();
   screens_.pulse();
   if (!pulsing_) return;  // the tick's handlers switched the last timer off
   const double now = clock_.nsecsElapsed() / 1e6;
   ticks_ = std::max<long long>(ticks_ + 1, static_cast<long long>(now / kTickMs));
+  // The timer counts whole milliseconds: the nearest one keeps each tick within half a
+  // millisecond of its grid point, where rounding up would make every tick late.
   const double next = (ticks_ + 1) * kTickMs;
-  timer_.start(std::max(0, static_cast<int>(std::ceil(next - now))));
+  timer_.start(std::max(0, static_cast<int>(std::lround(next - now))));
 }
 
 BoxAnswer QtPlatform::messageBox(const std::string& text, BoxStyle style,

@@ -25,6 +25,8 @@ class QtPlatform : public Platform, public ScreenViews {
   void startTimers();
   // The 64 Hz pulse is running now.
   bool pulsing() const { return pulsing_; }
+  // For the benchmarks: called at the start of every pulse.
+  void setPulseWatch(std::function<void()> watch) { pulseWatch_ = std::move(watch); }
 
   // For screen tests: random numbers and box answers from the test, not the user.
   using BoxHandler =
@@ -69,6 +71,7 @@ class QtPlatform : public Platform, public ScreenViews {
   QTimer timer_;
   QElapsedTimer clock_;
   long long ticks_ = 0;
+  std::function<void()> pulseWatch_;
   bool timersStarted_ = false;
   bool pulsing_ = false;
 };
