@@ -13,3 +13,7 @@ target_link_libraries(floor_text_window PRIVATE Qt6::Widgets)
 
 add_executable(race_screen_bench ${CMAKE_CURRENT_LIST_DIR}/race_screen_bench.cpp)
 target_link_libraries(race_screen_bench PRIVATE perukina_app)
+
+# Click to the next screen's first paint, against a floor that copies the same windows.
+add_executable(screen_change_bench ${CMAKE_CURRENT_LIST_DIR}/screen_change_bench.cpp)
+target_link_libraries(screen_change_bench PRIVATE perukina_app xcb)
