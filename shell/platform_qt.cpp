@@ -32,8 +32,8 @@ void QtPlatform::startTimers() {
   updatePulse();
 }
 
-// A pulse that starts afresh gives its first tick one whole pulse later, as a pulse that never
-// stopped gives it to a timer switched on between two ticks.
+// A pulse that starts afresh gives its first tick one whole pulse after the handler that switched
+// a timer on; a pulse already running counts a new timer from its next tick, as it always did.
 void QtPlatform::updatePulse() {
   const bool needed = timersStarted_ && screens_.anyTimerEnabled();
   if (needed == pulsing_) return;

@@ -295,11 +295,15 @@ int main(int argc, char** argv) {
       "race sound=%s synth=%s soundfont=%s seed=%llu scroll=%d track_tw=%d steps=%d "
       "ticks=%.0f wall_ms=%.1f cpu_ms=%.1f vmhwm_kib=%ld pulses=%zu tick_p50_ms=%.3f "
       "tick_p99_ms=%.3f tick_p99_off_ms=%.3f tick_min_ms=%.3f tick_max_ms=%.3f "
-      "wakeups_per_s=%.1f\n",
+      "tick_max_at=%zu wakeups_per_s=%.1f\n",
       opt.sound.c_str(), soundState.c_str(), soundFont.empty() ? "-" : soundFont.c_str(),
       static_cast<unsigned long long>(opt.seed), opt.scroll, trackTw, steps, wallMs / kTickMs,
       wallMs, cpu, statusKiB("VmHWM"), pulses.size(), percentile(gaps, 0.5), percentile(gaps, 0.99),
       p99Off, gaps.empty() ? 0 : *std::min_element(gaps.begin(), gaps.end()),
-      gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end()), wakesPerSecond);
+      gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end()),
+      gaps.empty()
+          ? 0
+          : static_cast<size_t>(std::max_element(gaps.begin(), gaps.end()) - gaps.begin()) + 1,
+      wakesPerSecond);
   return 0;
 }
