@@ -9,7 +9,7 @@ function(perukina_subsystem name)
   foreach(f IN LISTS sources)
     get_filename_component(n ${f} NAME)
     if(n STREQUAL "main.cpp" OR n STREQUAL "game.cpp" OR n STREQUAL "app_qt.cpp" OR
-       n STREQUAL "sound_module.cpp")
+       n STREQUAL "sound_module_qt.cpp")
       continue()
     elseif(n MATCHES "^form" OR n MATCHES "_qt\\.cpp$" OR n MATCHES "^fluid")
       list(APPEND ui ${f})
