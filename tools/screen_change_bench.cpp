@@ -445,11 +445,14 @@ int main(int argc, char** argv) {
     }
     const double gm = median(game), fm = median(floor);
     const double gc = median(gameCpu), fc = median(floorCpu);
+    const double gb = *std::min_element(game.begin(), game.end());
+    const double fb = *std::min_element(floor.begin(), floor.end());
     std::printf(
         "change name=%s game_ms=%.2f game_handler_ms=%.2f floor_ms=%.2f floor_handler_ms=%.2f "
-        "ratio=%.2f "
-        "game_cpu_ms=%.2f floor_cpu_ms=%.2f cpu_ratio=%.2f\n",
-        move.name, gm, median(gameHandler), fm, median(floorHandler), gm / fm, gc, fc, gc / fc);
+        "ratio=%.2f game_cpu_ms=%.2f floor_cpu_ms=%.2f cpu_ratio=%.2f game_best_ms=%.2f "
+        "floor_best_ms=%.2f best_ratio=%.2f\n",
+        move.name, gm, median(gameHandler), fm, median(floorHandler), gm / fm, gc, fc, gc / fc, gb,
+        fb, gb / fb);
     std::fflush(stdout);
   }
   return 0;
