@@ -55,8 +55,8 @@ const QRect kLabel2 = twRect(1890, 1440, 315, 285);
 }  // namespace
 
 Form6::Form6(OptionsRules& rules, ScreenTable& screens)
-    : FormView(screens,
-               {QStringLiteral("おぷしょん"), 4935, 2250, 2520, 3120, QColor(), false, false}),
+    : FormView(screens, {QStringLiteral("おぷしょん"), 4935, 2250, 2520, 3120, QColor(), false,
+                         false, Screen::Form2}),
       rules_(rules) {
   QWidget* c = client();
 

@@ -7,11 +7,15 @@
 
 #include "shell/fonts_qt.h"
 #include "shell/pictures_qt.h"
+#include "shell/windowhints_qt.h"
 
 FormView::FormView(ScreenTable& screens, const Frame& frame)
     : QWidget(nullptr), screens_(screens), frame_(frame) {
-  Qt::WindowFlags flags = (frame.taskbarButton ? Qt::Window : Qt::Tool) | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+  Qt::WindowFlags flags = (frame.owner           ? Qt::Dialog
+                           : frame.taskbarButton ? Qt::Window
+                                                 : Qt::Tool) |
+                          Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::MSWindowsFixedSizeDialogHint;
   if (frame.closeButton) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   setWindowFlags(flags);
   setWindowTitle(frame.caption);
@@ -28,6 +32,9 @@ FormView::FormView(ScreenTable& screens, const Frame& frame)
   }
   setFixedSize(client_->size());
   move(px(frame.leftTw), px(frame.topTw));
+  setWindowHints(this, frame.closeButton ? WindowKind::ScreenClosing
+                       : frame.owner     ? WindowKind::Owned
+                                         : WindowKind::Screen);
 }
 
 void FormView::setMenuBar(QMenuBar* bar) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "shell/screens.h"
 
@@ -32,9 +33,13 @@ class FormView : public QWidget {
     QColor background;  // invalid: the platform's dialog colour
     bool closeButton = false;
     bool taskbarButton = true;
+    std::optional<Screen> owner =
+        std::nullopt;  // stands in front of this screen, which it belongs to
   };
 
   FormView(ScreenTable& screens, const Frame& frame);
+
+  std::optional<Screen> owner() const { return frame_.owner; }
 
   // Paint what the rules hold; called after every handler.
   virtual void refresh() {}
