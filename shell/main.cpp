@@ -4,8 +4,10 @@
 
 #include "race/sound_qt.h"
 #include "shell/app_qt.h"
+#include "shell/display.h"
 
 int main(int argc, char** argv) {
+  chooseDisplay();
   QApplication application(argc, argv);
   setUpApplication();
   SoundEngine sound;
