@@ -1,7 +1,10 @@
-"""The Debian package: unpacked into a clean root, its files where the desktop looks for them,
-every package it depends on known to dpkg, and the installed program starting to its title."""
+"""The Debian package: unpacked into a clean root, its files where Debian and the desktop look for
+them, its copyright file true to the repository's licences, every package it depends on known to
+dpkg, Debian's own checker silent on it, and the installed program starting to its title."""
+import fnmatch
 import glob
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -9,29 +12,130 @@ import tempfile
 from harness import Game, px
 
 ID = "io.github.perukina.Perukina"
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+# Links in the package and where they point; the program finds music.mid in its own folder,
+# which the kernel gives as the link's target.
+LINKS = {
+    "usr/games/perukina": "../lib/games/perukina/perukina",
+    "usr/lib/games/perukina/music.mid": "../../../share/games/perukina/music.mid",
+}
+FILES = [
+    "usr/lib/games/perukina/perukina",
+    "usr/share/games/perukina/music.mid",
+    "usr/share/man/man6/perukina.6.gz",
+    "usr/share/doc/perukina/copyright",
+    "usr/share/doc/perukina/changelog.gz",
+    f"usr/share/applications/{ID}.desktop",
+    f"usr/share/metainfo/{ID}.metainfo.xml",
+] + [f"usr/share/icons/hicolor/{s}x{s}/apps/{ID}.png" for s in (32, 64, 128, 256)]
+
+
+def run(*args):
+    return subprocess.run(args, capture_output=True, text=True, check=True).stdout
+
+
+def check_layout(root):
+    for path in FILES:
+        assert os.path.isfile(os.path.join(root, path)), f"{path} missing from the package"
+    for link, target in LINKS.items():
+        assert os.readlink(os.path.join(root, link)) == target, f"{link} does not point to {target}"
+        assert os.path.isfile(os.path.join(root, link)), f"{link} leads nowhere"
+    assert not os.path.exists(os.path.join(root, "usr/bin")), "a game's command belongs in usr/games"
+
+
+def dep5_paragraphs(text):
+    """The paragraphs of a machine-readable copyright file as {field: value} (continuation lines
+    joined with newlines, a lone "." read as an empty line)."""
+    paragraphs = []
+    for block in re.split(r"\n\s*\n", text.strip()):
+        fields, key = {}, None
+        for line in block.splitlines():
+            if line[:1] in (" ", "\t"):
+                fields[key] += "\n" + ("" if line.strip() == "." else line.strip())
+            else:
+                key, _, value = line.partition(":")
+                fields[key] = value.strip()
+        paragraphs.append(fields)
+    return paragraphs
+
+
+def check_copyright(root):
+    """The copyright file covers every tracked file under the licence the repository states."""
+    header, *paragraphs = dep5_paragraphs(
+        open(os.path.join(root, "usr/share/doc/perukina/copyright"), encoding="utf-8").read())
+    assert header["Format"] == "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
+    files = [p for p in paragraphs if "Files" in p]
+    texts = {p["License"].split("\n")[0]: p["License"] for p in paragraphs if "Files" not in p}
+    for p in files:
+        assert p.get("Copyright"), f"no Copyright for {p['Files']}"
+        name = p["License"].split("\n")[0]
+        assert name in texts or os.path.exists(f"/usr/share/common-licenses/{name}"), name
+
+    tracked = run("git", "-C", REPO, "ls-files").split()
+
+    def licence_of(path):
+        # The last paragraph that matches wins; "*" in a pattern also crosses "/".
+        found = [p for p in files if any(fnmatch.fnmatchcase(path, pat) for pat in p["Files"].split())]
+        return found[-1]
+
+    for p in files:
+        for pattern in p["Files"].split():
+            assert any(fnmatch.fnmatchcase(f, pattern) for f in tracked), f"{pattern} matches no file"
+    # Our pictures, our music and the help document each under a paragraph that names them.
+    for path in ["assets/picTrack.png", "assets/icons/perukina-64.png", "assets/music.mid",
+                 "assets/help.txt"]:
+        assert licence_of(path)["Files"] != "*", f"{path} has no paragraph of its own"
+
+    metainfo = open(os.path.join(REPO, f"assets/desktop/{ID}.metainfo.xml"), encoding="utf-8").read()
+    project = re.search(r"<project_license>(.*)</project_license>", metainfo).group(1)
+    metadata = re.search(r"<metadata_license>(.*)</metadata_license>", metainfo).group(1)
+    for path in tracked:
+        if path != f"assets/desktop/{ID}.metainfo.xml":
+            assert licence_of(path)["License"] == project, f"{path} not under {project}"
+    assert licence_of(f"assets/desktop/{ID}.metainfo.xml")["License"] == metadata, \
+        f"the metainfo is not under its metadata_license {metadata}"
+
+    # LICENSE at the root is the same licence text, word for word.
+    words = lambda s: " ".join(s.split())
+    licence = open(os.path.join(REPO, "LICENSE"), encoding="utf-8").read()
+    assert words(texts[project].split("\n", 1)[1]) in words(licence), "LICENSE differs from copyright"
+    assert f"{project} License" in licence
+
+
+def check_symbols(deb_dir, root):
+    """The packaged program is stripped; its symbols are in the debug file it names."""
+    program = os.path.join(root, "usr/lib/games/perukina/perukina")
+    sections = run("readelf", "-S", "-W", program)
+    assert ".symtab" not in sections and ".comment" not in sections, "the program is not stripped"
+    assert ".gnu_debuglink" in sections
+    debug = os.path.join(deb_dir, "perukina.debug")
+    assert ".debug_info" in run("readelf", "-S", "-W", debug), "the debug file holds no debug info"
+    build_id = lambda f: re.search(r"Build ID: (\w+)", run("readelf", "-n", f)).group(1)
+    assert build_id(program) == build_id(debug), "the debug file is from another build"
+
+
+def check_lintian(deb):
+    """Debian's checker, with its informational and pedantic tags too, says nothing."""
+    out = subprocess.run(["lintian", "--info", "--pedantic", "--fail-on", "error,warning,info,pedantic",
+                          deb], capture_output=True, text=True)
+    tags = [line for line in out.stdout.splitlines() if re.match(r"[EWIPX]: ", line)]
+    assert out.returncode == 0 and not tags, "lintian:\n" + out.stdout + out.stderr
 
 
 def check(deb):
     root = tempfile.mkdtemp(prefix="perukina-root-")
     subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
-    expect = [
-        "usr/bin/perukina",
-        "usr/libexec/perukina/perukina",
-        "usr/libexec/perukina/music.mid",
-        f"usr/share/applications/{ID}.desktop",
-        f"usr/share/metainfo/{ID}.metainfo.xml",
-    ] + [f"usr/share/icons/hicolor/{s}x{s}/apps/{ID}.png" for s in (32, 64, 128, 256)]
-    for path in expect:
-        assert os.path.exists(os.path.join(root, path)), f"{path} missing from the package"
-    assert os.readlink(os.path.join(root, "usr/bin/perukina")) == "../libexec/perukina/perukina"
+    check_layout(root)
+    check_copyright(root)
+    check_symbols(os.path.dirname(deb), root)
 
     subprocess.run(["desktop-file-validate", f"{root}/usr/share/applications/{ID}.desktop"], check=True)
     subprocess.run(["appstreamcli", "validate", "--no-net", "--pedantic",
                     f"{root}/usr/share/metainfo/{ID}.metainfo.xml"], check=True,
                    stdout=subprocess.DEVNULL)
 
-    depends = subprocess.run(["dpkg-deb", "-f", deb, "Depends"], capture_output=True, text=True,
-                             check=True).stdout
+    depends = run("dpkg-deb", "-f", deb, "Depends")
     for clause in depends.split(","):
         options = [o.strip().split(" ")[0] for o in clause.split("|")]
         installed = any(subprocess.run(["dpkg-query", "-W", o], capture_output=True).returncode == 0
@@ -39,17 +143,28 @@ def check(deb):
         assert installed, f"dependency {clause.strip()} is not a known installed package"
     assert "libfluidsynth" in depends, depends
 
+    check_lintian(deb)
+
     # The desktop entry's command, run from the unpacked tree.
-    game = Game(os.path.join(root, "usr/bin/perukina"))
+    game = Game(os.path.join(root, "usr/games/perukina"))
     try:
         title = game.window("オープニング", timeout=20)
         assert title.geometry()[2:] == (px(6915), px(4110))
+        # The folder the program reads music.mid from is the real one behind usr/games.
+        folder = os.path.dirname(os.readlink(f"/proc/{game.proc.pid}/exe"))
+        assert folder == os.path.join(root, "usr/lib/games/perukina"), folder
+        with open(os.path.join(folder, "music.mid"), "rb") as f:
+            assert f.read(4) == b"MThd", "music.mid beside the program is no MIDI file"
+        if len(sys.argv) > 2:
+            title.screenshot(sys.argv[2])
     finally:
         game.kill()
-    print(f"package ok: {os.path.basename(deb)}, {len(expect)} files checked, depends: {depends.strip()}")
+    print(f"package ok: {os.path.basename(deb)}, {len(FILES) + len(LINKS)} files checked, "
+          f"lintian silent, depends: {depends.strip()}")
 
 
 if __name__ == "__main__":
+    # package_check.py BUILD_FOLDER [SCREENSHOT.png]
     debs = sorted(glob.glob(os.path.join(sys.argv[1], "perukina_*.deb")))
     assert debs, "no package built"
     check(debs[-1])
