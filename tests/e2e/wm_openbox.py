@@ -1,7 +1,8 @@
 """The real program under a real window manager, Openbox, judged by what the window manager
 itself publishes: the actions it offers for every screen and box, its stacking order, and the
 windows each one is transient for. Closing by the keyboard and minimising are done the way a
-player does them, through the window manager. Needs a display (scripts/with-display)."""
+player does them, through the window manager. Needs a display (scripts/with-display).
+PERUKINA_WM names another window manager to try the same (xfwm4, kwin_x11)."""
 import os
 import re
 import shutil
@@ -47,6 +48,7 @@ def shot(name):
 
 def check_frame(w, closes):
     got = actions(w)
+    print(f"  {w.name}: {' '.join(sorted(got))}")
     assert "MOVE" in got, (w.name, got)
     assert not got & NEVER, (w.name, got & NEVER)
     assert ("CLOSE" in got) or not closes, (w.name, got)
@@ -75,7 +77,8 @@ def refuses_full_screen(game, w):
 def centred_on(box, owner):
     bx, by, bw, bh = box.geometry()
     ox, oy, ow, oh = owner.geometry()
-    return abs((bx + bw / 2) - (ox + ow / 2)) <= 2 and abs((by + bh / 2) - (oy + oh / 2)) <= 40
+    # Qt centres the box on the owner's frame, which each window manager draws its own way.
+    return abs((bx + bw / 2) - (ox + ow / 2)) <= 12 and abs((by + bh / 2) - (oy + oh / 2)) <= 40
 
 
 def box_belongs_to(game, title, owner):
@@ -84,7 +87,11 @@ def box_belongs_to(game, title, owner):
     assert above(box, owner), f"box {title!r} below its screen"
     assert centred_on(box, owner), (title, box.geometry(), owner.geometry())
     got = actions(box)
-    assert not got & (NEVER | {"FULLSCREEN"}), (title, got)
+    print(f"  {title}: {' '.join(sorted(got))}")
+    assert not got & NEVER, (title, got)
+    # Openbox offers no full screen to a utility window; xfwm4 offers it to every window.
+    assert "FULLSCREEN" not in got or WM != "openbox", (title, got)
+    refuses_full_screen(game, box)
     # Minimised through the window manager, the box comes straight back, and its screen too.
     run("xdotool", "windowminimize", "--sync", box.id, check=False)
     time.sleep(1.0)
@@ -93,14 +100,17 @@ def box_belongs_to(game, title, owner):
     return game.window(title)
 
 
-class Openbox:
+WM = os.environ.get("PERUKINA_WM", "openbox")
+
+
+class WindowManager:
     def __init__(self):
-        self.proc = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL)
+        command = ["openbox", "--sm-disable"] if WM == "openbox" else [WM]
+        self.proc = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.time() + 10
         while "window id" not in run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False):
-            assert time.time() < deadline, "openbox did not start"
-            assert self.proc.poll() is None, "openbox ended"
+            assert time.time() < deadline, f"{WM} did not start"
+            assert self.proc.poll() is None, f"{WM} ended"
             time.sleep(0.1)
 
     def stop(self):
@@ -109,7 +119,7 @@ class Openbox:
 
 
 def every_screen_under_openbox(exe):
-    wm = Openbox()
+    wm = WindowManager()
     game = Game(exe)
     try:
         title = game.window(TITLE)
@@ -152,7 +162,8 @@ def every_screen_under_openbox(exe):
         desk.menu("おぷしょん")
         options = game.window(OPTIONS)
         check_frame(options, closes=False)
-        assert "FULLSCREEN" not in actions(options), actions(options)
+        assert "FULLSCREEN" not in actions(options) or WM != "openbox", actions(options)
+        refuses_full_screen(game, options)
         assert transient_for(options) == int(desk_w.id), (transient_for(options), desk_w.id)
         run("xdotool", "mousemove", "--window", desk_w.id, "40", "200", "click", "1")
         time.sleep(0.5)
@@ -186,6 +197,6 @@ def every_screen_under_openbox(exe):
 
 
 if __name__ == "__main__":
-    if not shutil.which("openbox"):
-        sys.exit("openbox is not installed (scripts/setup-deps installs it)")
+    if not shutil.which(WM):
+        sys.exit(f"{WM} is not installed (scripts/setup-deps installs openbox)")
     main([every_screen_under_openbox])
