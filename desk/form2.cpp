@@ -12,19 +12,12 @@
 #include <limits>
 #include <utility>
 
+#include "desk/desk_layout.h"
 #include "desk/roster.h"
 #include "shell/fonts_qt.h"
 #include "shell/pictures_qt.h"
 
 namespace {
-const QColor kDeskBlue(0x80, 0x80, 0xFF);
-const QColor kFrameLilac(0xC0, 0xC0, 0xFF);
-
-// Bracket frames 1-6: two columns, the right one above the bet buttons.
-constexpr int kFrameLeft[kRacers] = {120, 120, 120, 120, 3960, 3960};
-constexpr int kFrameTop[kRacers] = {840, 2040, 3240, 4440, 120, 1320};
-const char* const kBracketCaption[kRacers] = {"１枠", "２枠", "３枠", "４枠", "５枠", "６枠"};
-
 QString indexed(const char* name, int index) {
   return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
@@ -38,12 +31,14 @@ QGroupBox* frame(QWidget* parent, const QString& name, QRect geometry, const QPa
   return f;
 }
 
-QLabel* label(QWidget* parent, const QString& name, const QString& text, QRect geometry,
-              const QFont& font, Qt::Alignment align) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(name);
-  l->setGeometry(geometry);
-  l->setFont(font);
+QLabel* label(QWidget* parent, const layout::Control& c) {
+  auto* l = new QLabel(qText(c.text), parent);
+  l->setObjectName(qText(c.name));
+  l->setGeometry(twRect(c));
+  l->setFont(gameFont(c.font));
+  const Qt::Alignment align = c.align == layout::Align::Centre  ? Qt::AlignHCenter
+                              : c.align == layout::Align::Right ? Qt::AlignRight
+                                                                : Qt::AlignLeft;
   l->setAlignment(align | Qt::AlignVCenter);
   return l;
 }
@@ -57,12 +52,11 @@ void fitToText(QLabel* l, bool keepRightEdge) {
   l->setGeometry(left, designed.top(), size.width(), size.height());
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text, QRect geometry,
-                    const QFont& font) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(QLatin1String(name));
-  b->setGeometry(geometry);
-  b->setFont(font);
+QPushButton* button(QWidget* parent, const layout::Control& c) {
+  auto* b = new QPushButton(qText(c.text), parent);
+  b->setObjectName(qText(c.name));
+  b->setGeometry(twRect(c));
+  b->setFont(gameFont(c.font));
   b->setAutoDefault(false);
   return b;
 }
@@ -87,39 +81,30 @@ QString fromUtf8(const std::string& s) {
 }  // namespace
 
 Form2::Form2(DeskRules& rules, ScreenTable& screens)
-    : FormView(screens,
-               {QStringLiteral("メインメニュー と 掛け金設定"), 8190, 5700, 2295, 2130, kDeskBlue}),
-      rules_(rules) {
+    : FormView(screens, frameOf(deskLayout())), rules_(rules) {
+  const layout::Form& form = deskLayout();
   QWidget* c = client();
-  const QFont button11 = gameFont(Face::PGothic, 11.25);
-  const QFont bold11 = gameFont(Face::PGothic, 11.25, Bold);
 
   // The menu: five commands on the bar itself, no drop-downs.
   auto* bar = new QMenuBar(this);
   bar->setNativeMenuBar(false);  // a global menu would take it out of the window
-  struct Command {
-    const char* name;
-    const char* caption;
-    void (DeskRules::*handler)();
-  };
-  const Command commands[] = {{"m11", "やり直し", &DeskRules::m11Click},
-                              {"m12", "やめる", &DeskRules::m12Click},
-                              {"m13", "ヘルプ", &DeskRules::m13Click},
-                              {"m14", "見送り", &DeskRules::m14Click},
-                              {"op", "おぷしょん", &DeskRules::opClick}};
-  for (const Command& cmd : commands) {
-    QAction* a = bar->addAction(QString::fromUtf8(cmd.caption));
-    a->setObjectName(QLatin1String(cmd.name));
-    const auto handler = cmd.handler;
+  void (DeskRules::*const handlers[])() = {&DeskRules::m11Click, &DeskRules::m12Click,
+                                           &DeskRules::m13Click, &DeskRules::m14Click,
+                                           &DeskRules::opClick};
+  for (size_t i = 0; i < form.menu.size() && i < std::size(handlers); ++i) {
+    QAction* a = bar->addAction(qText(form.menu[i].caption));
+    a->setObjectName(qText(form.menu[i].name));
+    const auto handler = handlers[i];
     QObject::connect(a, &QAction::triggered, this, [this, handler] { run(handler); });
   }
   setMenuBar(bar);
 
   // The purse line: a locked box that shows but takes nothing.
+  const layout::Control& purse = form.control("Text1");
   text1_ = new QPlainTextEdit(c);
-  text1_->setObjectName(QStringLiteral("Text1"));
-  text1_->setGeometry(twRect(0, 240, 3735, 420));
-  text1_->setFont(gameFont(Face::PMincho, 14.25));
+  text1_->setObjectName(qText(purse.name));
+  text1_->setGeometry(twRect(purse));
+  text1_->setFont(gameFont(purse.font));
   text1_->setReadOnly(true);
   text1_->setEnabled(false);
   text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -127,91 +112,79 @@ Form2::Form2(DeskRules& rules, ScreenTable& screens)
   {
     QPalette pal = text1_->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-      pal.setColor(group, QPalette::Base, Qt::white);
-      pal.setColor(group, QPalette::Text, Qt::black);
+      pal.setColor(group, QPalette::Base, qColour(purse.back));
+      pal.setColor(group, QPalette::Text, qColour(purse.fore));
     }
     text1_->setPalette(pal);
   }
 
-  QPalette lilac = c->palette();
-  lilac.setColor(QPalette::Window, kFrameLilac);
   for (int k = 0; k < kRacers; ++k) {
-    QGroupBox* f =
-        frame(c, indexed("Frame1", k), twRect(kFrameLeft[k], kFrameTop[k], 3615, 1095), lilac);
-    auto* caption =
-        label(f, indexed("Label1", k), QString::fromUtf8(kBracketCaption[k]),
-              twRect(120, 0, 735, 255), gameFont(Face::PGothic, 11.25, Italic), Qt::AlignHCenter);
+    const layout::Control& fc = form.control(indexed("Frame1", k).toStdString());
+    QPalette lilac = c->palette();
+    lilac.setColor(QPalette::Window, qColour(fc.back));
+    QGroupBox* f = frame(c, qText(fc.name), twRect(fc), lilac);
+    auto* caption = label(f, form.control(indexed("Label1", k).toStdString()));
     caption->setAutoFillBackground(true);
-    auto* figure = new PictureBox(f, Pic::Cheer, true);
-    figure->setObjectName(indexed("Image1", k));
-    figure->setGeometry(twRect(120, 240, 735, 735));
+    const layout::Control& fig = form.control(indexed("Image1", k).toStdString());
+    auto* figure = new PictureBox(f, fig.picture, fig.bordered);
+    figure->setObjectName(qText(fig.name));
+    figure->setGeometry(twRect(fig));
     for (int element : {DeskRules::nameBox(k), DeskRules::oddsBox(k)}) {
+      const layout::Control& bc = form.control(indexed("Text2", element).toStdString());
       auto* box = new QLineEdit(f);
-      box->setObjectName(indexed("Text2", element));
-      box->setGeometry(twRect(960, element == DeskRules::nameBox(k) ? 240 : 720, 2535, 285));
-      box->setFont(gameFont(Face::PGothic, 9.75, Bold));
-      box->setEnabled(false);
+      box->setObjectName(qText(bc.name));
+      box->setGeometry(twRect(bc));
+      box->setFont(gameFont(bc.font));
+      box->setEnabled(bc.enabled);
       text2_[element] = box;
     }
   }
 
-  com1_ = button(c, "Com1", QStringLiteral("単勝"), twRect(3960, 2520, 1095, 495), button11);
-  com2_ = button(c, "Com2", QStringLiteral("連勝"), twRect(5160, 2520, 1095, 495), button11);
-  com3_ = button(c, "Com3", QStringLiteral("観戦"), twRect(6360, 2520, 1215, 495), button11);
+  com1_ = button(c, form.control("Com1"));
+  com2_ = button(c, form.control("Com2"));
+  com3_ = button(c, form.control("Com3"));
 
-  auto* banner = new PictureBox(c, Pic::DeskBanner, true);
-  banner->setObjectName(QStringLiteral("Image2"));
-  banner->setGeometry(twRect(3960, 3000, 3615, 2655));
+  const layout::Control& bannerc = form.control("Image2");
+  auto* banner = new PictureBox(c, bannerc.picture, bannerc.bordered);
+  banner->setObjectName(qText(bannerc.name));
+  banner->setGeometry(twRect(bannerc));
 
   // The panels are made after the banner so they lie over it; they keep the dialog colours.
   const QPalette dialog = dialogPalette();
-  QGroupBox* win = frame(c, QStringLiteral("Tan(0)"), twRect(3960, 3360, 3855, 975), dialog);
-  QGroupBox* quinella = frame(c, QStringLiteral("Tan(1)"), twRect(3960, 4560, 3855, 1095), dialog);
+  const layout::Control& winc = form.control("Tan(0)");
+  const layout::Control& quinellac = form.control("Tan(1)");
+  QGroupBox* win = frame(c, qText(winc.name), twRect(winc), dialog);
+  QGroupBox* quinella = frame(c, qText(quinellac.name), twRect(quinellac), dialog);
   tan_ = {win, quinella};
-  const QFont dialogFont = gameFont(Face::Dialog, 9);
   for (QGroupBox* panel : tan_) {
-    panel->setFont(bold11);
+    panel->setFont(gameFont(winc.font));
     panel->hide();
   }
 
-  label(win, QStringLiteral("Label4(0)"), QStringLiteral("掛け金-単勝"), twRect(120, 0, 1695, 255),
-        dialogFont, Qt::AlignHCenter);
-  fitToText(label(win, QStringLiteral("Label2(0)"), QStringLiteral("単勝"),
-                  twRect(1920, 0, 510, 225), bold11, Qt::AlignHCenter),
-            false);
-  QPushButton* command1 =
-      button(win, "Command1", QStringLiteral("ＯＫ"), twRect(2640, 0, 975, 375), bold11);
-  QLineEdit* text30 = betBox(win, "Text3(0)", twRect(120, 240, 2295, 330), 11.25, &rules_.text3[0]);
-  fitToText(label(win, QStringLiteral("Label3(0)"), QStringLiteral("賭けるの－－－"),
-                  twRect(660, 600, 1755, 240), gameFont(Face::PGothic, 12, Bold), Qt::AlignRight),
-            true);
-  QLineEdit* text5 = betBox(win, "Text5", twRect(2640, 480, 855, 420), 14.25, &rules_.text5);
+  label(win, form.control("Label4(0)"));
+  fitToText(label(win, form.control("Label2(0)")), false);
+  QPushButton* command1 = button(win, form.control("Command1"));
+  betBox(win, form.control("Text3(0)"), &rules_.text3[0]);
+  fitToText(label(win, form.control("Label3(0)")), true);
+  betBox(win, form.control("Text5"), &rules_.text5);
 
-  label(quinella, QStringLiteral("Label4(1)"), QStringLiteral("掛け金-連勝"),
-        twRect(120, 0, 1695, 255), dialogFont, Qt::AlignHCenter);
-  fitToText(label(quinella, QStringLiteral("Label2(1)"), QStringLiteral("連勝"),
-                  twRect(1920, 0, 510, 225), bold11, Qt::AlignHCenter),
-            false);
-  QPushButton* command2 =
-      button(quinella, "Command2", QStringLiteral("ＯＫ"), twRect(2640, 0, 975, 375), bold11);
-  QLineEdit* text31 =
-      betBox(quinella, "Text3(1)", twRect(120, 240, 2295, 330), 11.25, &rules_.text3[1]);
-  fitToText(label(quinella, QStringLiteral("Label3(1)"), QStringLiteral("賭けるの－"),
-                  twRect(135, 720, 1245, 240), gameFont(Face::PGothic, 12, Bold), Qt::AlignRight),
-            true);
-  QLineEdit* text40 =
-      betBox(quinella, "Text4(0)", twRect(1440, 600, 735, 375), 11.25, &rules_.text4[0]);
+  label(quinella, form.control("Label4(1)"));
+  fitToText(label(quinella, form.control("Label2(1)")), false);
+  QPushButton* command2 = button(quinella, form.control("Command2"));
+  betBox(quinella, form.control("Text3(1)"), &rules_.text3[1]);
+  fitToText(label(quinella, form.control("Label3(1)")), true);
+  betBox(quinella, form.control("Text4(0)"), &rules_.text4[0]);
+  const layout::Control& dash = form.control("Line1");
   auto* line = new QWidget(quinella);  // the dash between the two bracket boxes
-  line->setObjectName(QStringLiteral("Line1"));
-  line->setGeometry(px(2280), px(840), px(2760) - px(2280), 1);
+  line->setObjectName(qText(dash.name));
+  line->setGeometry(px(dash.left), px(dash.top), px(dash.left + dash.width) - px(dash.left), 1);
   {
     QPalette pal = line->palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::WindowText));
     line->setPalette(pal);
     line->setAutoFillBackground(true);
   }
-  QLineEdit* text41 =
-      betBox(quinella, "Text4(1)", twRect(2880, 600, 735, 375), 11.25, &rules_.text4[1]);
+  betBox(quinella, form.control("Text4(1)"), &rules_.text4[1]);
 
   clicked(com1_, &DeskRules::com1Click);
   clicked(com2_, &DeskRules::com2Click);
@@ -219,18 +192,15 @@ Form2::Form2(DeskRules& rules, ScreenTable& screens)
   clicked(command1, &DeskRules::command1Click);
   clicked(command2, &DeskRules::command2Click);
 
-  QWidget* order[] = {com1_,  com2_,  com3_,    text30,   text31,
-                      text40, text41, command2, command1, text5};
-  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  setLayoutTabOrder(this, form);
   com1_->setFocus();
 }
 
-QLineEdit* Form2::betBox(QWidget* panel, const char* name, QRect geometry, double points,
-                         std::string* text) {
+QLineEdit* Form2::betBox(QWidget* panel, const layout::Control& c, std::string* text) {
   auto* edit = new QLineEdit(panel);
-  edit->setObjectName(QLatin1String(name));
-  edit->setGeometry(geometry);
-  edit->setFont(gameFont(Face::PGothic, points, Bold));
+  edit->setObjectName(qText(c.name));
+  edit->setGeometry(twRect(c));
+  edit->setFont(gameFont(c.font));
   edit->setMaxLength(std::numeric_limits<int>::max());  // any text, however long
   BetBox* slot = nullptr;
   for (BetBox& b : bets_) {

@@ -24,8 +24,7 @@ class Form2 : public FormView {
     std::string* text = nullptr;
     std::string shown;
   };
-  QLineEdit* betBox(QWidget* panel, const char* name, QRect geometry, double points,
-                    std::string* text);
+  QLineEdit* betBox(QWidget* panel, const layout::Control& c, std::string* text);
   void clicked(QPushButton* button, void (DeskRules::*handler)());
   void run(void (DeskRules::*handler)());
 

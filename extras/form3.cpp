@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <cmath>
 
+#include "extras/help_layout.h"
 #include "shell/fonts_qt.h"
 
 namespace {
@@ -70,23 +71,24 @@ void fill(QTextDocument* target, const rtf::Document& doc) {
 }  // namespace
 
 Form3::Form3(HelpRules& rules, ScreenTable& screens)
-    : FormView(screens, {QStringLiteral("ヘルプ！！"), 6765, 5865, 2340, 1905,
-                         QColor(0x00, 0xFF, 0xFF), true}),
-      rules_(rules) {
+    : FormView(screens, frameOf(helpLayout())), rules_(rules) {
+  const layout::Form& form = helpLayout();
   setFont(gameFont(Face::PGothic, 9.75, Bold));
   QWidget* c = client();
 
-  command1_ = new QPushButton(QStringLiteral("戻ります"), c);
-  command1_->setObjectName(QStringLiteral("Command1"));
-  command1_->setGeometry(twRect(3240, 5160, 3375, 495));
-  command1_->setFont(gameFont(Face::PGothic, 14.25, Bold | Italic));
+  const layout::Control& back = form.control("Command1");
+  command1_ = new QPushButton(qText(back.text), c);
+  command1_->setObjectName(qText(back.name));
+  command1_->setGeometry(twRect(back));
+  command1_->setFont(gameFont(back.font));
   command1_->setAutoDefault(false);
 
+  const layout::Control& doc = form.control("RichTextBox1");
   richTextBox1_ = new QTextEdit(c);
-  richTextBox1_->setObjectName(QStringLiteral("RichTextBox1"));
-  richTextBox1_->setGeometry(twRect(360, 120, 6375, 4815));
-  richTextBox1_->setFont(gameFont(Face::TokuGothic, 12));
-  richTextBox1_->document()->setDefaultFont(gameFont(Face::TokuGothic, 12));
+  richTextBox1_->setObjectName(qText(doc.name));
+  richTextBox1_->setGeometry(twRect(doc));
+  richTextBox1_->setFont(gameFont(doc.font));
+  richTextBox1_->document()->setDefaultFont(gameFont(doc.font));
   richTextBox1_->setReadOnly(true);
   richTextBox1_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   richTextBox1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -97,7 +99,7 @@ Form3::Form3(HelpRules& rules, ScreenTable& screens)
 
   QObject::connect(command1_, &QPushButton::clicked,
                    [this] { dispatch([this] { rules_.command1Click(); }); });
-  setTabOrder(command1_, richTextBox1_);
+  setLayoutTabOrder(this, form);
   command1_->setFocus();
 }
 

@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "extras/options_layout.h"
 #include "shell/fonts_qt.h"
 
 namespace {
@@ -49,39 +50,45 @@ class ScrollBar : public QScrollBar {
   }
 };
 
-// Label2 fits its text and keeps its designed right edge, so "回" stays where it was laid out
-// and the number grows to the left.
-const QRect kLabel2 = twRect(1890, 1440, 315, 285);
+// The options screen stands in front of the desk that opened it.
+FormView::Frame ownedByDesk(FormView::Frame frame) {
+  frame.owner = Screen::Form2;
+  return frame;
+}
+
 }  // namespace
 
 Form6::Form6(OptionsRules& rules, ScreenTable& screens)
-    : FormView(screens, {QStringLiteral("おぷしょん"), 4935, 2250, 2520, 3120, QColor(), false,
-                         false, Screen::Form2}),
-      rules_(rules) {
+    : FormView(screens, ownedByDesk(frameOf(optionsLayout()))), rules_(rules) {
+  const layout::Form& form = optionsLayout();
   QWidget* c = client();
 
-  command1_ = new QPushButton(QStringLiteral("もういいよ"), c);
-  command1_->setObjectName(QStringLiteral("Command1"));
-  command1_->setGeometry(twRect(3480, 1680, 1215, 495));
+  const layout::Control& done = form.control("Command1");
+  command1_ = new QPushButton(qText(done.text), c);
+  command1_->setObjectName(qText(done.name));
+  command1_->setGeometry(twRect(done));
   command1_->setAutoDefault(false);
 
-  auto* label1 = new QLabel(QStringLiteral("ウインドウをスクロールさせる回数。"), c);
-  label1->setObjectName(QStringLiteral("Label1"));
-  label1->setGeometry(twRect(120, 120, 3855, 255));
-  label1->setFont(gameFont(Face::PMincho, 11.25, Bold));
+  const layout::Control& l1 = form.control("Label1");
+  auto* label1 = new QLabel(qText(l1.text), c);
+  label1->setObjectName(qText(l1.name));
+  label1->setGeometry(twRect(l1));
+  label1->setFont(gameFont(l1.font));
   label1->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
 
+  const layout::Control& bar = form.control("HS");
   hs_ = new ScrollBar(Qt::Horizontal, c);
-  hs_->setObjectName(QStringLiteral("HS"));
-  hs_->setGeometry(twRect(120, 720, 4455, 495));
+  hs_->setObjectName(qText(bar.name));
+  hs_->setGeometry(twRect(bar));
   hs_->setRange(OptionsRules::kHsMin, OptionsRules::kHsMax);
   hs_->setSingleStep(1);
   hs_->setPageStep(1);
   hs_->setFocusPolicy(Qt::StrongFocus);  // the tab key reaches it, the arrow keys move it
 
+  const layout::Control& l2 = form.control("Label2");
   label2_ = new QLabel(c);
-  label2_->setObjectName(QStringLiteral("Label2"));
-  label2_->setFont(gameFont(Face::PGothic, 14.25, Bold));
+  label2_->setObjectName(qText(l2.name));
+  label2_->setFont(gameFont(l2.font));
   label2_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   label2_->setAutoFillBackground(true);  // opaque, in the window's own dialog colour
 
@@ -89,7 +96,7 @@ Form6::Form6(OptionsRules& rules, ScreenTable& screens)
   QObject::connect(hs_, &QScrollBar::valueChanged, [this](int v) { rules_.setHsValue(v); });
   QObject::connect(command1_, &QPushButton::clicked,
                    [this] { dispatch([this] { rules_.command1Click(); }); });
-  setTabOrder(command1_, hs_);
+  setLayoutTabOrder(this, form);
   refresh();
   command1_->setFocus();
 }
@@ -107,7 +114,9 @@ void Form6::refresh() {
 }
 
 void Form6::fitLabel2() {
-  // The designed box holds "回" with a little room; every caption gets that same room.
+  // The designed box holds "回" with a little room; every caption gets that same room. The
+  // label keeps its designed right edge, so "回" stays put and the number grows to the left.
+  const QRect kLabel2 = twRect(optionsLayout().control("Label2"));
   const QFontMetrics fm(label2_->font());
   const int room = kLabel2.width() - fm.horizontalAdvance(QStringLiteral("回"));
   const int width = fm.horizontalAdvance(label2_->text()) + std::max(room, 0);

@@ -6,6 +6,7 @@
 #include <QStaticText>
 #include <array>
 
+#include "race/race_layout.h"
 #include "shell/fonts_qt.h"
 #include "shell/pictures_qt.h"
 
@@ -54,8 +55,9 @@ struct TextItem {
   }
 };
 
-TextItem textItem(double leftTw, double topTw, QFont font, QColor colour = Qt::black) {
-  TextItem t{std::move(font), colour, QPointF(px(leftTw), px(topTw)), QString(), QStaticText()};
+TextItem textItem(const layout::Control& c) {
+  const QColor colour = c.fore.valid() ? qColour(c.fore) : QColor(Qt::black);
+  TextItem t{gameFont(c.font), colour, QPointF(px(c.left), px(c.top)), QString(), QStaticText()};
   t.text.setTextFormat(Qt::PlainText);
   t.text.setPerformanceHint(QStaticText::AggressiveCaching);
   return t;
@@ -68,11 +70,13 @@ class RaceCanvas : public QWidget {
   explicit RaceCanvas(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("RaceView"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    const QFont lane = gameFont(Face::PGothic, 12, Bold);
-    for (int k = 0; k < 6; ++k) lanes_[k] = textItem(960, 1920 + kLaneHeight * k, lane);
-    countdown_ = textItem(2160, 2760, gameFont(Face::PGothic, 72), QColor(0x00, 0x00, 0xFF));
-    clock_ = textItem(120, 5880, gameFont(Face::PGothic, 14.25, Bold));
-    distance_ = textItem(4080, 5880, gameFont(Face::PGothic, 14.25, Bold | Italic));
+    const layout::Form& form = raceLayout();
+    for (int k = 0; k < 6; ++k) {
+      lanes_[k] = textItem(form.control("Label1(" + std::to_string(k) + ")"));
+    }
+    countdown_ = textItem(form.control("Label2"));
+    clock_ = textItem(form.control("Label3"));
+    distance_ = textItem(form.control("Label4"));
   }
 
   void display(const RaceControls& c) {
@@ -135,10 +139,7 @@ class RaceCanvas : public QWidget {
 };
 
 Form4::Form4(RaceRules& rules, ScreenTable& screens)
-    : FormView(screens, {QStringLiteral("観戦中-------観戦中はお静かに"), kClientWidth,
-                         kClientHeight, 2700, 1605, kMagenta}),
-      rules_(rules),
-      canvas_(new RaceCanvas(client())) {
+    : FormView(screens, frameOf(raceLayout())), rules_(rules), canvas_(new RaceCanvas(client())) {
   canvas_->setGeometry(client()->rect());
   setFocusPolicy(Qt::NoFocus);
   canvas_->display(rules_.controls);

@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include "results/results_layout.h"
 #include "shell/fonts_qt.h"
 
 namespace {
@@ -19,7 +20,7 @@ constexpr int kText1LinePitch = 18;  // pixels, for the 16-pixel face of Text1
 class ResultSurface : public QWidget {
  public:
   explicit ResultSurface(QWidget* parent)
-      : QWidget(parent), font_(gameFont(Face::PMincho, 15.75, Bold)) {}
+      : QWidget(parent), font_(gameFont(resultsLayout().control("nam(0)").font)) {}
 
   // Repaints only when a caption or a top changed.
   void paintBoard(const ResultBoard& board) {
@@ -49,31 +50,33 @@ class ResultSurface : public QWidget {
 };
 
 Form5::Form5(ResultRules& rules, ScreenTable& screens)
-    : FormView(screens, {QStringLiteral("レース終了---結果はいかに！？"), 6840, 5925, 1605, 1935,
-                         QColor(0xFF, 0x80, 0x80)}),
-      rules_(rules) {
+    : FormView(screens, frameOf(resultsLayout())), rules_(rules) {
+  const layout::Form& form = resultsLayout();
   QWidget* c = client();
   surface_ = new ResultSurface(c);  // first child: lowest of all
   surface_->setGeometry(0, 0, c->width(), c->height());
 
   // Sized to its text and centred across the top.
-  auto* title = new QLabel(QStringLiteral("レース結果"), c);
-  title->setObjectName(QStringLiteral("Label1"));
-  title->setFont(gameFont(Face::PGothic, 48, Italic));
+  const layout::Control& l1 = form.control("Label1");
+  auto* title = new QLabel(qText(l1.text), c);
+  title->setObjectName(qText(l1.name));
+  title->setFont(gameFont(l1.font));
   title->adjustSize();
-  title->move((px(6855) - title->width()) / 2, 0);
+  title->move((px(l1.width) - title->width()) / 2, px(l1.top));
 
-  com_ = new QPushButton(QStringLiteral("ＯＫ"), c);
-  com_->setObjectName(QStringLiteral("com"));
-  com_->setGeometry(twRect(4920, 5040, 1695, 735));
-  com_->setFont(gameFont(Face::PGothic, 24));
+  const layout::Control& ok = form.control("com");
+  com_ = new QPushButton(qText(ok.text), c);
+  com_->setObjectName(qText(ok.name));
+  com_->setGeometry(twRect(ok));
+  com_->setFont(gameFont(ok.font));
   com_->setAutoDefault(false);
   com_->hide();
 
+  const layout::Control& text = form.control("Text1");
   text1_ = new QTextEdit(c);
-  text1_->setObjectName(QStringLiteral("Text1"));
-  text1_->setGeometry(twRect(0, 3720, 6855, 1215));
-  text1_->setFont(gameFont(Face::TokuGothic, 12, Italic));
+  text1_->setObjectName(qText(text.name));
+  text1_->setGeometry(twRect(text));
+  text1_->setFont(gameFont(text.font));
   text1_->setAcceptRichText(false);
   text1_->setTabChangesFocus(true);
   text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -82,7 +85,7 @@ Form5::Form5(ResultRules& rules, ScreenTable& screens)
 
   QObject::connect(com_, &QPushButton::clicked,
                    [this] { dispatch([this] { rules_.comClick(); }); });
-  setTabOrder(com_, text1_);
+  setLayoutTabOrder(this, form);
   text1_->setFocus();
 }
 

@@ -3,15 +3,7 @@
 
 #include <QFont>
 
-enum class Face {
-  PGothic,     // ＭＳ Ｐゴシック
-  PMincho,     // ＭＳ Ｐ明朝
-  Gyosho,      // ＤＨＰ行書体, a brush face
-  TokuGothic,  // ＤＦ特太ゴシック体, an extra-bold Gothic
-  Dialog,      // the platform's default dialog font
-};
-
-enum FontStyle : unsigned { Regular = 0, Bold = 1, Italic = 2, Underline = 4 };
+#include "shell/layout.h"
 
 // The face's name in the game's own layouts ("ＭＳ Ｐゴシック" ...); none for Dialog.
 const char* designedName(Face face);
@@ -22,3 +14,6 @@ void registerGameFonts();
 // A face at a size in points as the layouts give it (drawn at 96 dots per inch, so 12 pt is
 // 16 logical pixels whatever the display claims).
 QFont gameFont(Face face, double points, unsigned style = Regular);
+inline QFont gameFont(const layout::Font& f) {
+  return gameFont(f.face, f.points, f.style);
+}

@@ -6,58 +6,59 @@
 
 #include "shell/fonts_qt.h"
 #include "shell/pictures_qt.h"
+#include "shell/title_layout.h"
 
 namespace {
-const QColor kMagenta(0xFF, 0x00, 0xFF);
-
-QLabel* label(QWidget* parent, const char* name, const QString& text, QRect geometry,
-              const QFont& font, Qt::Alignment align, QColor textColour) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(QLatin1String(name));
-  l->setGeometry(geometry);
-  l->setFont(font);
+QLabel* label(QWidget* parent, const layout::Control& c, QColor window) {
+  auto* l = new QLabel(qText(c.text), parent);
+  l->setObjectName(qText(c.name));
+  l->setGeometry(twRect(c));
+  l->setFont(gameFont(c.font));
+  const Qt::Alignment align = c.align == layout::Align::Centre  ? Qt::AlignHCenter
+                              : c.align == layout::Align::Right ? Qt::AlignRight
+                                                                : Qt::AlignLeft;
   l->setAlignment(align | Qt::AlignVCenter);
   l->setAutoFillBackground(true);
   QPalette pal = l->palette();
-  pal.setColor(QPalette::Window, kMagenta);
-  if (textColour.isValid()) pal.setColor(QPalette::WindowText, textColour);
+  pal.setColor(QPalette::Window, c.back.valid() ? qColour(c.back) : window);
+  if (c.fore.valid()) pal.setColor(QPalette::WindowText, qColour(c.fore));
   l->setPalette(pal);
   return l;
 }
+
+QPushButton* button(QWidget* parent, const layout::Control& c) {
+  auto* b = new QPushButton(qText(c.text), parent);
+  b->setObjectName(qText(c.name));
+  b->setGeometry(twRect(c));
+  b->setFont(gameFont(c.font));
+  b->setAutoDefault(false);
+  return b;
+}
+
+PictureBox* pictureBox(QWidget* parent, const layout::Control& c) {
+  auto* p = new PictureBox(parent, c.picture, c.bordered);
+  p->setObjectName(qText(c.name));
+  p->setGeometry(twRect(c));
+  return p;
+}
 }  // namespace
 
-Form1::Form1(TitleRules& rules, ScreenTable& screens)
-    : FormView(screens, {QStringLiteral("オープニング"), 6915, 4110, 2055, 2550, kMagenta}) {
+Form1::Form1(TitleRules& rules, ScreenTable& screens) : FormView(screens, frameOf(titleLayout())) {
+  const layout::Form& form = titleLayout();
   QWidget* c = client();
-  label(c, "Label1", QStringLiteral("ペルキナ"), twRect(480, 120, 5415, 495),
-        gameFont(Face::Gyosho, 24, Bold), Qt::AlignHCenter, QColor());
-  label(c, "Label2(0)", QStringLiteral("ゾルベキアシリーズ　NO.2"), twRect(1680, 960, 4815, 375),
-        gameFont(Face::TokuGothic, 18, Underline), Qt::AlignRight, QColor(0xFF, 0xFF, 0x00));
-  label(c, "Label2(1)", QStringLiteral("Ｂｅｌｍｏｔｔｏ　１９９８"), twRect(960, 3360, 4815, 375),
-        gameFont(Face::TokuGothic, 18, Italic | Underline), Qt::AlignRight,
-        QColor(0x00, 0x00, 0xFF));
-
-  auto* play = new QPushButton(QStringLiteral("Ｐｌａｙ　Ｇａｍｅ"), c);
-  play->setGeometry(twRect(2280, 1680, 2055, 495));
-  play->setFont(gameFont(Face::PGothic, 12));
-  play->setObjectName(QStringLiteral("Command1"));
-  auto* quit = new QPushButton(QStringLiteral("したくない"), c);
-  quit->setObjectName(QStringLiteral("Command2"));
-  quit->setGeometry(twRect(2280, 2400, 2055, 495));
-  quit->setFont(gameFont(Face::PGothic, 12));
-  for (QPushButton* b : {play, quit}) b->setAutoDefault(false);
-
-  auto* left = new PictureBox(c, Pic::Cheer, false);
-  left->setObjectName(QStringLiteral("Image1(0)"));
-  left->setGeometry(twRect(360, 1680, 1095, 1095));
-  auto* right = new PictureBox(c, Pic::Onlooker, false);
-  right->setObjectName(QStringLiteral("Image1(1)"));
-  right->setGeometry(twRect(5160, 1680, 1095, 1095));
+  const QColor window = qColour(form.background);
+  for (const char* name : {"Label1", "Label2(0)", "Label2(1)"}) {
+    label(c, form.control(name), window);
+  }
+  QPushButton* play = button(c, form.control("Command1"));
+  QPushButton* quit = button(c, form.control("Command2"));
+  pictureBox(c, form.control("Image1(0)"));
+  pictureBox(c, form.control("Image1(1)"));
 
   QObject::connect(play, &QPushButton::clicked,
                    [this, &rules] { dispatch([&] { rules.command1Click(); }); });
   QObject::connect(quit, &QPushButton::clicked,
                    [this, &rules] { dispatch([&] { rules.command2Click(); }); });
-  setTabOrder(play, quit);
+  setLayoutTabOrder(this, form);
   play->setFocus();
 }

@@ -51,3 +51,13 @@ void FormView::closeEvent(QCloseEvent* event) {
   event->ignore();
   if (frame_.closeButton) closeRequested();
 }
+
+void setLayoutTabOrder(QWidget* window, const layout::Form& form) {
+  QWidget* previous = nullptr;
+  for (const layout::Control* c : form.tabOrder()) {
+    QWidget* w = window->findChild<QWidget*>(qText(c->name));
+    if (!w) continue;  // drawn, not a widget of its own
+    if (previous) QWidget::setTabOrder(previous, w);
+    previous = w;
+  }
+}

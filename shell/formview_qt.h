@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "shell/layout.h"
 #include "shell/screens.h"
 
 class QMenuBar;
@@ -21,6 +22,19 @@ inline int px(double twips) {
 inline QRect twRect(double left, double top, double width, double height) {
   return QRect(px(left), px(top), px(width), px(height));
 }
+inline QRect twRect(const layout::Control& c) {
+  return twRect(c.left, c.top, c.width, c.height);
+}
+inline QColor qColour(layout::Colour c) {
+  return c.valid() ? QColor(c.red(), c.green(), c.blue()) : QColor();
+}
+inline QString qText(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// Chains the focus through the window's controls in the description's tab-index order; each
+// control is found by its object name, which is its name in the description.
+void setLayoutTabOrder(QWidget* window, const layout::Form& form);
 
 class FormView : public QWidget {
  public:
@@ -33,13 +47,19 @@ class FormView : public QWidget {
     QColor background;  // invalid: the platform's dialog colour
     bool closeButton = false;
     bool taskbarButton = true;
-    std::optional<Screen> owner =
-        std::nullopt;  // stands in front of this screen, which it belongs to
+    // The screen it belongs to and stands in front of.
+    std::optional<Screen> owner = std::nullopt;
   };
 
   FormView(ScreenTable& screens, const Frame& frame);
 
   std::optional<Screen> owner() const { return frame_.owner; }
+
+  // The window's part of a screen's description.
+  static Frame frameOf(const layout::Form& form) {
+    return {qText(form.caption),      form.clientWidth, form.clientHeight, form.left, form.top,
+            qColour(form.background), form.closeButton, form.taskbarButton};
+  }
 
   // Paint what the rules hold; called after every handler.
   virtual void refresh() {}

@@ -1,10 +1,13 @@
 // Reading numbers the player typed and writing numbers the player sees.
 #include "shell/numbers.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace {
 bool isDigit(char c) {
@@ -43,8 +46,17 @@ double parseLeadingNumber(std::string_view text) {
   double value = 0.0;
   const char* first = text.data() + digitsStart;
   const char* last = text.data() + i;
+#if defined(__cpp_lib_to_chars)
   auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
   (void)end;
+#else
+  // A standard library without from_chars for doubles (the browser build's): strtod over the
+  // checked digits reads the same, since that C library's decimal point is always ".".
+  const std::string digitsOnly(first, last);
+  errno = 0;
+  value = std::strtod(digitsOnly.c_str(), nullptr);
+  const std::errc error = errno == ERANGE ? std::errc::result_out_of_range : std::errc();
+#endif
   if (error == std::errc::result_out_of_range) {
     // Too large gives an infinity; too small is as good as 0.
     const size_t ePos = std::string_view(first, last - first).find_first_of("eE");

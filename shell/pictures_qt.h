@@ -4,7 +4,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-enum class Pic { Cheer, Onlooker, Stand, RunStep, RunStride, Fallen, DeskBanner, Track, TitleIcon };
+#include "shell/layout.h"
 
 const QPixmap& picture(Pic pic);
 

@@ -1,0 +1,6 @@
+// The options screen's window and controls.
+#pragma once
+
+#include "shell/layout.h"
+
+const layout::Form& optionsLayout();

@@ -1,0 +1,152 @@
+// Figures of the browser version in headless Chromium, against floor pages of ours that do the
+// same visible work: load to the title's first paint, what the page downloads, and the main
+// thread's CPU over one whole race at 64 Hz. Prints Markdown.
+//   node tools/web_bench.js <site folder> [runs]
+"use strict";
+const path = require("path");
+const { spawn } = require("child_process");
+const puppeteer = require(path.join(__dirname, "../web/node_modules/puppeteer-core"));
+
+const site = path.resolve(process.argv[2] || "build/web/site");
+const runs = Number(process.argv[3] || 5);
+const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+
+function serve() {
+  return new Promise((resolve, reject) => {
+    const p = spawn(process.execPath, [path.join(__dirname, "../web/serve.js"), site, "0"], {
+      stdio: ["ignore", "pipe", "inherit"],
+    });
+    p.on("error", reject);
+    p.stdout.setEncoding("utf8");
+    p.stdout.once("data", (line) => resolve([p, line.trim()]));
+  });
+}
+
+async function mainThreadMs(cdp) {
+  const { metrics } = await cdp.send("Performance.getMetrics");
+  const m = Object.fromEntries(metrics.map((x) => [x.name, x.value]));
+  return m.TaskDuration * 1000;
+}
+
+async function firstPaint(browser, url) {
+  const page = await browser.newPage();
+  await page.setCacheEnabled(false);
+  await page.goto(url);
+  await page.waitForFunction(() => performance.getEntriesByName("title-painted").length > 0, {
+    timeout: 30000,
+  });
+  const ms = await page.evaluate(() => performance.getEntriesByName("title-painted")[0].startTime);
+  await page.close();
+  return ms;
+}
+
+async function race(browser, url) {
+  const page = await browser.newPage();
+  await page.setCacheEnabled(false);
+  await page.setViewport({ width: 1000, height: 720 });
+  await page.goto(url);
+  await page.waitForFunction(() => window.perukina && window.perukina.ready);
+  await page.click('.window[data-screen="0"] [data-name="Command1"]');
+  await page.waitForSelector('.window[data-screen="1"]:not([hidden])');
+  const cdp = await page.createCDPSession();
+  await cdp.send("Performance.enable");
+  const before = await mainThreadMs(cdp);
+  await page.click('.window[data-screen="1"] [data-name="Com3"]');
+  await page.waitForSelector('.window[data-screen="4"]', { timeout: 300000 });
+  const cpu = (await mainThreadMs(cdp)) - before;
+  const ticks = await page.evaluate(() => window.perukina.raceTicks());
+  const late = await page.evaluate(() => window.perukina.lateTicks());
+  // Everything the page fetched by now, the SoundFont included.
+  const sizes = await page.evaluate(() =>
+    performance.getEntriesByType("resource").map((r) => [r.name, r.encodedBodySize]),
+  );
+  sizes.push([url, 0]);
+  await page.close();
+  return { cpu, ticks, late, sizes };
+}
+
+async function floorRace(browser, url, ticks) {
+  const page = await browser.newPage();
+  await page.goto(url + "floor_race.html?ticks=" + ticks + "&track=3333");
+  await page.evaluate(() => document.fonts.ready);
+  const cdp = await page.createCDPSession();
+  await cdp.send("Performance.enable");
+  const before = await mainThreadMs(cdp);
+  await page.evaluate(() => window.startFloor());
+  await page.waitForFunction(() => window.floorDone, { timeout: 300000, polling: 200 });
+  const cpu = (await mainThreadMs(cdp)) - before;
+  await page.close();
+  return cpu;
+}
+
+function kind(name) {
+  if (name.endsWith(".wasm")) return "wasm";
+  if (name.endsWith(".js")) return "JavaScript";
+  if (/\.(ttf|otf)$/.test(name)) return "fonts";
+  if (name.endsWith(".sf2")) return "SoundFont";
+  if (name.endsWith(".png")) return "pictures";
+  return "page, styles, music.mid";
+}
+
+(async () => {
+  const [server, url] = await serve();
+  const browser = await puppeteer.launch({
+    executablePath: process.env.PERUKINA_CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    args: ["--no-sandbox", "--mute-audio"],
+  });
+  try {
+    await firstPaint(browser, url); // warm the server and the browser once, not counted
+    const game = [];
+    const floor = [];
+    for (let i = 0; i < runs; i++) {
+      game.push(await firstPaint(browser, url));
+      floor.push(await firstPaint(browser, url + "floor_title.html"));
+    }
+    const g = median(game);
+    const f = median(floor);
+    console.log("| browser version, headless Chromium on 127.0.0.1 | ms | ratio |");
+    console.log("|---|---:|---:|");
+    console.log(`| floor page: the title's window, texts, faces and pictures (\`floor_title.html\`) | ${f.toFixed(0)} | 1.00 |`);
+    console.log(`| the game: page load to the title's first paint | ${g.toFixed(0)} | **${(g / f).toFixed(2)}** |`);
+    console.log();
+
+    const races = [];
+    const floors = [];
+    for (let i = 0; i < Math.max(1, Math.ceil(runs / 2)); i++) {
+      const r = await race(browser, url);
+      races.push(r);
+      floors.push(await floorRace(browser, url, r.ticks));
+    }
+    const cg = median(races.map((r) => r.cpu));
+    const cf = median(floors);
+    const ticks = median(races.map((r) => r.ticks));
+    console.log(`| main thread over one race (about ${ticks} ticks at 64 Hz, countdown included) | CPU ms | ratio |`);
+    console.log("|---|---:|---:|");
+    console.log(`| floor page painting the same scene (\`floor_race.html\`) | ${cf.toFixed(0)} | 1.00 |`);
+    console.log(`| the game's race, music playing | ${cg.toFixed(0)} | **${(cg / cf).toFixed(2)}** |`);
+    console.log();
+    console.log(`Late ticks dropped over the races: ${races.map((r) => r.late).join(", ")}.`);
+    console.log();
+    const by = {};
+    const seen = new Set();
+    for (const [name, bytes] of races[0].sizes) {
+      if (seen.has(name)) continue;
+      seen.add(name);
+      by[kind(name)] = (by[kind(name)] || 0) + bytes;
+    }
+    const total = Object.values(by).reduce((a, b) => a + b, 0);
+    console.log("| what the page downloads (one whole race) | KiB |");
+    console.log("|---|---:|");
+    for (const [k, v] of Object.entries(by).sort((a, b) => b[1] - a[1])) {
+      console.log(`| ${k} | ${(v / 1024).toFixed(0)} |`);
+    }
+    console.log(`| all | ${(total / 1024).toFixed(0)} |`);
+  } finally {
+    await browser.close();
+    server.kill("SIGTERM");
+  }
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

@@ -1,0 +1,282 @@
+// The game in a page: the third platform, beside the Qt one and the test double. The rules run
+// unchanged; the page (web/site/game.js) draws each screen from its description and from the
+// state the rules hold, which this file hands over as JSON after every handler.
+#include <emscripten.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "desk/desk_layout.h"
+#include "extras/help_layout.h"
+#include "extras/options_layout.h"
+#include "race/mediaplayer.h"
+#include "race/race_layout.h"
+#include "results/results_layout.h"
+#include "shell/game.h"
+#include "shell/random.h"
+#include "shell/title_layout.h"
+#include "web/json.h"
+
+// The page's side, in web/site/game.js.
+EM_JS(void, pageScreen, (int screen, const char* what),
+      { Module.page.screen(screen, UTF8ToString(what)); });
+EM_JS(void, pageRefresh, (), { Module.page.refresh(); });
+EM_JS(void, pageBeep, (), { Module.page.beep(); });
+EM_JS(void, pageEnd, (), { Module.page.end(); });
+EM_JS(void, pageMusic, (const char* command, const char* file),
+      { Module.page.music(UTF8ToString(command), UTF8ToString(file)); });
+EM_JS(int, pageMusicPlaying, (), { return Module.page.musicPlaying() ? 1 : 0; });
+// A modal box: the handler that asked waits here (the page resumes it with the button).
+EM_ASYNC_JS(int, pageMessageBox, (const char* text, int style, const char* title), {
+  return await Module.page.messageBox(UTF8ToString(text), style, UTF8ToString(title));
+});
+
+namespace {
+
+// The race music through the page's General MIDI synthesizer.
+class PagePlayer : public MediaPlayer {
+ public:
+  void setFileName(const std::string& path) override { file_ = path; }
+  void command(const std::string& name) override { pageMusic(name.c_str(), file_.c_str()); }
+  int mode() override { return pageMusicPlaying() ? kPlaying : 0; }
+  void close() override {
+    pageMusic("Close", "");
+    file_.clear();
+  }
+
+ private:
+  std::string file_;
+};
+
+class PagePlatform : public Platform, public ScreenViews {
+ public:
+  PagePlatform() {
+    screens.setViews(this);
+    random_.seedFromClock();
+  }
+
+  ScreenTable screens;
+
+  void showScreen(Screen s) override { screens.show(s); }
+  void unloadScreen(Screen s) override { screens.unload(s); }
+  void loadScreen(Screen s) override { screens.loadHidden(s); }
+  void setScreenEnabled(Screen s, bool on) override { screens.setEnabled(s, on); }
+  BoxAnswer messageBox(const std::string& text, BoxStyle style,
+                       const std::optional<std::string>& title) override {
+    // Whatever the handler changed before its box is on the page behind the box.
+    refresh();
+    const int answer = pageMessageBox(text.c_str(), static_cast<int>(style),
+                                      title.value_or(kProgramTitle).c_str());
+    if (style != BoxStyle::YesNoQuestion) return BoxAnswer::Ok;
+    return answer == 2 ? BoxAnswer::No : BoxAnswer::Yes;
+  }
+  float nextRandom() override { return random_.next(); }
+  void reseedRandom() override { random_.seedFromClock(); }
+  void beep() override { pageBeep(); }
+  void endProgram() override {
+    screens.end();
+    pageEnd();
+  }
+  // The page's own folder: music.mid is served beside it.
+  std::string programFolder() override { return "."; }
+
+  void created(Screen s) override { pageScreen(screenIndex(s), "created"); }
+  void shown(Screen s) override { pageScreen(screenIndex(s), "shown"); }
+  void destroyed(Screen s) override { pageScreen(screenIndex(s), "destroyed"); }
+  void enabled(Screen s, bool on) override {
+    pageScreen(screenIndex(s), on ? "enabled" : "disabled");
+  }
+  void refresh() override { pageRefresh(); }
+
+ private:
+  RandomSource random_;
+};
+
+PagePlatform* platform;
+PagePlayer* player;
+Game* game;
+std::string reply;  // the last JSON handed to the page; valid until the next call
+
+const char* hand(std::string s) {
+  reply = std::move(s);
+  return reply.c_str();
+}
+
+const layout::Form& formLayout(int screen) {
+  switch (screen) {
+    case 0:
+      return titleLayout();
+    case 1:
+      return deskLayout();
+    case 2:
+      return helpLayout();
+    case 3:
+      return raceLayout();
+    case 4:
+      return resultsLayout();
+    default:
+      return optionsLayout();
+  }
+}
+
+void run(void (*handler)()) {
+  platform->screens.dispatch(handler);
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void web_start() {
+  platform = new PagePlatform;
+  player = new PagePlayer;
+  game = new Game(*platform, *player);
+  game->addScreens(platform->screens);
+  game->start();
+}
+
+EMSCRIPTEN_KEEPALIVE void web_pulse() {
+  if (platform->screens.ended() || platform->screens.busy()) return;
+  platform->screens.pulse();
+}
+
+EMSCRIPTEN_KEEPALIVE int web_busy() {
+  return platform->screens.busy() ? 1 : 0;
+}
+
+// A click on a control or a menu command of a screen, by the control's name.
+EMSCRIPTEN_KEEPALIVE void web_click(int screen, const char* control) {
+  if (platform->screens.ended() || !platform->screens.enabled(static_cast<Screen>(screen))) return;
+  const std::string name = control;
+  struct Entry {
+    int screen;
+    const char* name;
+    void (*handler)();
+  };
+  static const Entry entries[] = {
+      {0, "Command1", [] { game->form1.command1Click(); }},
+      {0, "Command2", [] { game->form1.command2Click(); }},
+      {1, "Com1", [] { game->form2.com1Click(); }},
+      {1, "Com2", [] { game->form2.com2Click(); }},
+      {1, "Com3", [] { game->form2.com3Click(); }},
+      {1, "Command1", [] { game->form2.command1Click(); }},
+      {1, "Command2", [] { game->form2.command2Click(); }},
+      {1, "m11", [] { game->form2.m11Click(); }},
+      {1, "m12", [] { game->form2.m12Click(); }},
+      {1, "m13", [] { game->form2.m13Click(); }},
+      {1, "m14", [] { game->form2.m14Click(); }},
+      {1, "op", [] { game->form2.opClick(); }},
+      {2, "Command1", [] { game->form3.command1Click(); }},
+      {2, "close", [] { game->form3.closeButtonClick(); }},
+      {4, "com", [] { game->form5.comClick(); }},
+      {5, "Command1", [] { game->form6.command1Click(); }},
+  };
+  for (const Entry& e : entries) {
+    if (e.screen == screen && name == e.name) {
+      run(e.handler);
+      return;
+    }
+  }
+}
+
+// Text the player typed into a box: control state, not an event.
+EMSCRIPTEN_KEEPALIVE void web_set_text(int screen, const char* control, const char* text) {
+  const std::string name = control;
+  if (screen == 1) {
+    DeskRules& d = game->form2;
+    if (name == "Text3(0)") d.text3[0] = text;
+    if (name == "Text3(1)") d.text3[1] = text;
+    if (name == "Text4(0)") d.text4[0] = text;
+    if (name == "Text4(1)") d.text4[1] = text;
+    if (name == "Text5") d.text5 = text;
+  } else if (screen == 4 && name == "Text1") {
+    game->form5.text1 = text;
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE void web_set_scroll(int value) {
+  game->form6.setHsValue(value);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* web_layout(int screen) {
+  return hand(json::form(formLayout(screen)));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* web_help_document() {
+  return hand(json::document(HelpRules::document()));
+}
+
+// What a loaded screen's controls hold now.
+EMSCRIPTEN_KEEPALIVE const char* web_state(int screen) {
+  json::Object o;
+  const ScreenTable& t = platform->screens;
+  o.boolean("loaded", t.loaded(static_cast<Screen>(screen)));
+  o.boolean("enabled", t.enabled(static_cast<Screen>(screen)));
+  switch (screen) {
+    case 1: {
+      const DeskRules& d = game->form2;
+      o.string("Text1", d.text1);
+      for (int i = 0; i < DeskRules::kText2Slots; ++i) {
+        if (DeskRules::text2Exists(i)) o.string("Text2(" + std::to_string(i) + ")", d.text2[i]);
+      }
+      o.boolean("Com1", d.com1Visible);
+      o.boolean("Com2", d.com2Visible);
+      o.boolean("Com3", d.com3Visible);
+      o.boolean("Tan(0)", d.tanVisible[0]);
+      o.boolean("Tan(1)", d.tanVisible[1]);
+      o.string("Text3(0)", d.text3[0]);
+      o.string("Text3(1)", d.text3[1]);
+      o.string("Text4(0)", d.text4[0]);
+      o.string("Text4(1)", d.text4[1]);
+      o.string("Text5", d.text5);
+      break;
+    }
+    case 3: {
+      const RaceControls& c = game->form4.controls;
+      o.number("image2Left", c.image2Left);
+      o.number("image2Width", c.image2Width);
+      std::string racers = "[";
+      for (int k = 0; k < 6; ++k) {
+        if (k) racers += ",";
+        racers += "[" + json::num(c.image1Left[k]) + "," +
+                  std::to_string(static_cast<int>(c.image1Picture[k])) + "]";
+      }
+      o.raw("racers", racers + "]");
+      std::string lanes = "[";
+      for (int k = 0; k < 6; ++k) lanes += (k ? "," : "") + json::quote(c.label1Caption[k]);
+      o.raw("lanes", lanes + "]");
+      o.string("Label2", c.label2Caption);
+      o.boolean("label2Visible", c.label2Visible);
+      o.string("Label3", c.label3Caption);
+      o.string("Label4", c.label4Caption);
+      break;
+    }
+    case 4: {
+      const ResultRules& r = game->form5;
+      std::string nam = "[";
+      for (int k = 0; k < 6; ++k) {
+        nam += (k ? "," : "") + std::string("[") + json::quote(r.nam.captions[k]) + "," +
+               std::to_string(r.nam.tops[k]) + "]";
+      }
+      o.raw("nam", nam + "]");
+      o.string("Text1", r.text1);
+      o.boolean("com", r.comVisible);
+      break;
+    }
+    case 5: {
+      o.number("HS", game->form6.hsValue);
+      o.string("Label2", game->form6.label2);
+      break;
+    }
+    default:
+      break;
+  }
+  return hand(o.str());
+}
+
+// The game state, for the page's tests.
+EMSCRIPTEN_KEEPALIVE int web_purse() {
+  return game->state.purse;
+}
+}

@@ -1,0 +1,89 @@
+// The race music: music.mid through a General MIDI synthesizer in the page (SpessaSynth in an
+// audio worklet, with the SoundFont the desktop game uses). The rules drive it through the
+// media player's three commands and its mode, exactly as on the desktop.
+import { Sequencer, WorkletSynthesizer } from "spessasynth_lib";
+
+const soundBank = fetch("assets/TimGM6mb.sf2").then((r) => (r.ok ? r.arrayBuffer() : null));
+const pieces = new Map(); // file name -> its bytes, or null when it is missing
+
+const music = {
+  context: null,
+  synth: null,
+  sequencer: null,
+  loaded: null, // the file the sequencer holds
+  wanted: null, // the file opened last
+  state: "stopped", // "stopped", "pending" (waiting for the synthesizer or the file), "playing"
+  notes: 0, // notes the synthesizer received, for the page's tests
+  starts: 0, // times the piece started from its beginning
+
+  // Called with the page's audio context on the player's first click.
+  async attach(context) {
+    this.context = context;
+    await context.audioWorklet.addModule("vendor/spessasynth_lib/spessasynth_processor.min.js");
+    const synth = new WorkletSynthesizer(context);
+    synth.connect(context.destination);
+    const bank = await soundBank;
+    if (!bank) return; // no SoundFont: the race is silent
+    await synth.soundBankManager.addSoundBank(bank, "main");
+    await synth.isReady;
+    synth.eventHandler.addEvent("noteOn", "count", () => {
+      this.notes += 1;
+    });
+    this.synth = synth;
+    this.sequencer = new Sequencer(synth);
+    this.sequencer.loopCount = 0;
+    this.sequencer.eventHandler.addEvent("songEnded", "mode", () => {
+      this.state = "stopped";
+    });
+    if (this.state === "pending") this.play();
+  },
+
+  open(file) {
+    this.wanted = file;
+    if (!pieces.has(file)) {
+      pieces.set(file, undefined);
+      fetch(file)
+        .then((r) => (r.ok ? r.arrayBuffer() : null))
+        .catch(() => null)
+        .then((bytes) => {
+          pieces.set(file, bytes);
+          if (this.state === "pending") this.play();
+        });
+    }
+  },
+  rewind() {
+    if (this.sequencer && this.loaded) this.sequencer.currentTime = 0;
+  },
+  play() {
+    const bytes = pieces.get(this.wanted);
+    if (bytes === null) {
+      this.state = "stopped"; // a missing file only silences the race
+      return;
+    }
+    if (!this.sequencer || bytes === undefined) {
+      this.state = "pending";
+      return;
+    }
+    if (this.loaded !== this.wanted) {
+      this.sequencer.loadNewSongList([{ binary: bytes.slice(0) }]);
+      this.loaded = this.wanted;
+    } else {
+      this.sequencer.currentTime = 0;
+    }
+    this.sequencer.play();
+    this.state = "playing";
+    this.starts += 1;
+  },
+  playing() {
+    return this.state === "playing";
+  },
+  stop() {
+    this.state = "stopped";
+    if (this.sequencer) this.sequencer.pause();
+    if (this.synth) this.synth.stopAll(true);
+  },
+};
+
+window.perukinaMusic = music;
+// The player may have clicked before this module arrived.
+if (window.perukinaAudio) music.attach(window.perukinaAudio);
