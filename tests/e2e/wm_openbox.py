@@ -118,7 +118,7 @@ class WindowManager:
         self.proc.wait(5)
 
 
-def every_screen_under_openbox(exe):
+def every_screen_and_box(exe):
     wm = WindowManager()
     game = Game(exe)
     try:
@@ -199,4 +199,4 @@ def every_screen_under_openbox(exe):
 if __name__ == "__main__":
     if not shutil.which(WM):
         sys.exit(f"{WM} is not installed (scripts/setup-deps installs openbox)")
-    main([every_screen_under_openbox])
+    main([every_screen_and_box])
