@@ -14,6 +14,7 @@
 #include "shell/fonts_qt.h"
 #include "shell/form1.h"
 #include "shell/pictures_qt.h"
+#include "shell/style_qt.h"
 
 App::App(SoundEngine* sound) : sound_(sound) {
   platform_ = std::make_unique<QtPlatform>([this](Screen s) { return makeView(s); },
@@ -59,6 +60,7 @@ void setUpApplication() {
   QGuiApplication::setApplicationDisplayName(QString());
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.perukina.Perukina"));
   QApplication::setWindowIcon(QIcon(picture(Pic::TitleIcon)));
+  QApplication::setStyle(new GameStyle);  // the focus and the active menu command, visible
   registerGameFonts();
   QApplication::setFont(gameFont(Face::Dialog, 9));
 }

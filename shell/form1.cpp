@@ -2,18 +2,47 @@
 #include "shell/form1.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 
 #include "shell/fonts_qt.h"
 #include "shell/pictures_qt.h"
 #include "shell/title_layout.h"
 
 namespace {
+// A one-line label that centres what it paints, the letters and their underline, rather than
+// the face's line box: the stand-in for the extra-bold face has a line box far taller than the
+// designed label, and centring that box put the underline below the label's bottom edge.
+class InkCentredLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const QFontMetrics fm(font());
+    const QRect ink = fm.tightBoundingRect(text());
+    int bottom = ink.bottom();
+    if (font().underline()) bottom = std::max(bottom, fm.underlinePos() + fm.lineWidth());
+    const int baseline = (height() - (bottom - ink.top() + 1)) / 2 - ink.top();
+    const int advance = fm.horizontalAdvance(text());
+    int x = 0;
+    if (alignment() & Qt::AlignRight) x = width() - advance;
+    if (alignment() & Qt::AlignHCenter) x = (width() - advance) / 2;
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawText(x, baseline, text());
+  }
+};
+
 QLabel* label(QWidget* parent, const layout::Control& c, QColor window) {
-  auto* l = new QLabel(qText(c.text), parent);
+  const QFont font = gameFont(c.font);
+  QLabel* l = font.underline() ? new InkCentredLabel(qText(c.text), parent)
+                               : new QLabel(qText(c.text), parent);
   l->setObjectName(qText(c.name));
   l->setGeometry(twRect(c));
-  l->setFont(gameFont(c.font));
+  l->setFont(font);
   const Qt::Alignment align = c.align == layout::Align::Centre  ? Qt::AlignHCenter
                               : c.align == layout::Align::Right ? Qt::AlignRight
                                                                 : Qt::AlignLeft;

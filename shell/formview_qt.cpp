@@ -1,7 +1,10 @@
 // The window of one screen.
 #include "shell/formview_qt.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPalette>
 
@@ -38,6 +41,7 @@ FormView::FormView(ScreenTable& screens, const Frame& frame)
 }
 
 void FormView::setMenuBar(QMenuBar* bar) {
+  menuBar_ = bar;
   bar->setParent(this);
   const int h = bar->sizeHint().height();
   bar->setGeometry(0, 0, client_->width(), h);
@@ -50,6 +54,39 @@ void FormView::closeEvent(QCloseEvent* event) {
   // is never left running with no screen open.
   event->ignore();
   if (frame_.closeButton) closeRequested();
+}
+
+void FormView::keyPressEvent(QKeyEvent* event) {
+  // Keys reach the window when the focused control has no use for them: a button takes only
+  // Space, a text box leaves Return and F10 alone.
+  const int key = event->key();
+  const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && held == Qt::NoModifier) {
+    auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    if (button && button->window() == this && button->isEnabled() && button->isVisible()) {
+      // A held key presses once, as a held Space does.
+      if (!event->isAutoRepeat()) button->click();
+      event->accept();
+      return;
+    }
+  }
+  if (key == Qt::Key_F10 && event->modifiers() == Qt::NoModifier && menuBar_ &&
+      menuBar_->isEnabled()) {
+    if (!event->isAutoRepeat()) toggleMenuBarKeyboard(menuBar_);
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void toggleMenuBarKeyboard(QMenuBar* bar) {
+  // The menu bar enters and leaves its keyboard mode on a lone tap of Alt, which it watches
+  // for on its window and then on the whole application; hand it one.
+  // (A key event of Alt itself reports Alt held whenever it was not held before it.)
+  QKeyEvent press(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+  QCoreApplication::sendEvent(bar->window(), &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+  QCoreApplication::sendEvent(bar->window(), &release);
 }
 
 void setLayoutTabOrder(QWidget* window, const layout::Form& form) {

@@ -75,9 +75,15 @@ class FormView : public QWidget {
   virtual void closeRequested() {}
 
   void closeEvent(QCloseEvent* event) override;
+  // Return and Enter press the focused button; F10 opens and leaves the menu bar.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   ScreenTable& screens_;
   Frame frame_;
   QWidget* client_;
+  QMenuBar* menuBar_ = nullptr;
 };
+
+// Opens the menu bar as a tap of Alt does, its first command active, or leaves it again.
+void toggleMenuBarKeyboard(QMenuBar* bar);

@@ -72,15 +72,23 @@ std::string formatNumber(double value) {
   if (value == 0.0) return "0";  // never "-0"
   if (std::isnan(value)) return "0";
   if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-  char buffer[64];
   // Fifteen significant digits, as the platform writes a double; whole numbers of the
   // game's range come out as plain digits.
-  if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
-    std::snprintf(buffer, sizeof buffer, "%.0f", value);
-  } else {
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-  }
+  const bool whole = std::fabs(value) < 1e15 && value == std::trunc(value);
+  char buffer[64];
+#if defined(__cpp_lib_to_chars)
+  // to_chars writes as the C locale does whatever locale the process runs in: the toolkit
+  // applies the user's locale at start, and printf would then write "21,5" in a German one.
+  const std::to_chars_result written =
+      whole ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0)
+            : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+  return std::string(buffer, written.ptr);
+#else
+  // A standard library without to_chars for doubles (the browser build's): that C library's
+  // decimal point is always ".".
+  std::snprintf(buffer, sizeof buffer, whole ? "%.0f" : "%.15g", value);
   return buffer;
+#endif
 }
 
 std::string oddsText(float oddsThousandths) {

@@ -2,10 +2,14 @@
 // the race and the result board driven by a test clock, scripted random numbers.
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
+
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextEdit>
 
@@ -97,4 +101,39 @@ TEST_F(Loop, ThreeRacesCarryThePurse) {
     purse = expected;
   }
   EXPECT_EQ(purseLine(), QString::fromUtf8("持ち金－") + QString::number(purse));
+}
+
+// Run under a comma locale by ctest (PERUKINA_TEST_LOCALE names it): the toolkit applies the
+// user's locale at start, and still every fraction the player sees has a full stop.
+TEST_F(Loop, EveryFractionHasAFullStopInTheUsersLocale) {
+  if (const char* expected = std::getenv("PERUKINA_TEST_LOCALE")) {
+    ASSERT_STREQ(std::setlocale(LC_NUMERIC, nullptr), expected);
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+  }
+  QStringList seen;
+  press(Screen::Form2, "Com1");
+  type("Text3(0)", "1,5");  // read as 1, as the desk reads any text after a number
+  type("Text5", "2");
+  press(Screen::Form2, "Command1");
+  pulse();
+  press(Screen::Form2, "Com3");
+  ASSERT_TRUE(boxes.empty()) << boxes.front();
+  EXPECT_EQ(app.game().state.betTicket[ticket::winStake], 1);
+  for (int ticks = 0; !app.platform().screens().loaded(Screen::Form5) && ticks < 20000; ++ticks) {
+    const RaceControls& c = app.game().form4.controls;
+    for (const std::string& t : c.label1Caption) seen << QString::fromStdString(t);
+    seen << QString::fromStdString(c.label3Caption) << QString::fromStdString(c.label4Caption);
+    pulse();
+  }
+  ASSERT_TRUE(app.platform().screens().visible(Screen::Form5));
+  settle();
+  for (int i = 0; i < 44; ++i) pulse();
+  for (const std::string& t : app.game().form5.nam.captions) seen << QString::fromStdString(t);
+  seen << widget<QTextEdit>(Screen::Form5, "Text1")->toPlainText();
+
+  const QRegularExpression comma(QStringLiteral("\\d,\\d")), stop(QStringLiteral("\\d\\.\\d"));
+  EXPECT_TRUE(seen.filter(comma).isEmpty()) << seen.filter(comma).join('|').toStdString();
+  // The clock, the lane labels' finish times, the board and the odds all had fractions.
+  EXPECT_GT(seen.filter(stop).size(), 100);
+  EXPECT_TRUE(widget<QTextEdit>(Screen::Form5, "Text1")->toPlainText().contains(stop));
 }

@@ -1,7 +1,10 @@
 // Reading and writing numbers.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "shell/numbers.h"
@@ -48,6 +51,44 @@ TEST(OddsText, DropsTrailingZeros) {
   EXPECT_EQ(oddsText(7123), "7.123");
   for (int n = 5000; n < 15000; ++n) {
     EXPECT_EQ(oddsText(static_cast<float>(n)), formatNumber(n / 1000.0)) << n;
+  }
+}
+
+// The program runs in the user's locale (the toolkit applies it at start); numbers must not
+// follow it. The locales come from scripts/make-locales through LOCPATH (ctest sets it).
+TEST(NumbersInLocale, AFullStopWhateverTheLocaleWrites) {
+  const struct {
+    int category;
+    const char* name;
+  } locales[] = {{LC_ALL, "de_DE.UTF-8"},
+                 {LC_ALL, "fr_FR.UTF-8"},
+                 {LC_ALL, "tr_TR.UTF-8"},
+                 {LC_NUMERIC, "fr_FR.UTF-8"}};
+  for (const auto& l : locales) {
+    SCOPED_TRACE(l.name);
+    // The locale is live when the C library itself now writes a comma (a C library that
+    // knows no locales may still accept the name).
+    const bool set = std::setlocale(l.category, l.name) != nullptr;
+    char written[16];
+    std::snprintf(written, sizeof written, "%.1f", 21.5);
+    if (!set || std::string(written) != "21,5") {
+      std::setlocale(LC_ALL, "C");
+      if (!std::getenv("LOCPATH")) GTEST_SKIP() << "no LOCPATH: run scripts/make-locales";
+      FAIL() << l.name << " is not in " << std::getenv("LOCPATH") << " (writes " << written << ")";
+    }
+
+    EXPECT_EQ(formatNumber(21.5), "21.5");
+    EXPECT_EQ(formatNumber(457 / 10.0), "45.7");
+    EXPECT_EQ(formatNumber(-0.25), "-0.25");
+    EXPECT_EQ(formatNumber(10000), "10000");
+    EXPECT_EQ(formatNumber(1234567.5), "1234567.5");  // no grouping either
+    EXPECT_EQ(formatNumber(1e20), "1e+20");
+    EXPECT_EQ(oddsText(12500), "12.5");
+    EXPECT_DOUBLE_EQ(parseLeadingNumber("1,5"), 1);  // a comma ends the number
+    EXPECT_DOUBLE_EQ(parseLeadingNumber(" 2.5"), 2.5);
+    EXPECT_DOUBLE_EQ(parseLeadingNumber("1e3"), 1000);
+    EXPECT_DOUBLE_EQ(parseLeadingNumber("1E3"), 1000);
+    std::setlocale(LC_ALL, "C");
   }
 }
 
