@@ -14,11 +14,8 @@
 
 FormView::FormView(ScreenTable& screens, const Frame& frame)
     : QWidget(nullptr), screens_(screens), frame_(frame) {
-  Qt::WindowFlags flags = (frame.owner           ? Qt::Dialog
-                           : frame.taskbarButton ? Qt::Window
-                                                 : Qt::Tool) |
-                          Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::MSWindowsFixedSizeDialogHint;
+  Qt::WindowFlags flags = (frame.taskbarButton ? Qt::Window : Qt::Tool) | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
   if (frame.closeButton) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   setWindowFlags(flags);
   setWindowTitle(frame.caption);

@@ -123,7 +123,10 @@ void QtPlatform::shown(Screen s) {
     shownOrder_.push_back(s);
     // An owned screen stays in front of its owner: the window manager keeps a transient
     // window above the one it is transient for, and minimises and restores them together.
-    if (const auto owner = v->owner()) {
+    // The offscreen platform (tests) has no window manager to keep it there, and there an owned
+    // window could not become active.
+    const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+    if (const auto owner = v->owner(); owner && !offscreen) {
       if (FormView* o = views_[screenIndex(*owner)]) {
         v->winId();
         v->windowHandle()->setTransientParent(o->windowHandle());
@@ -133,7 +136,7 @@ void QtPlatform::shown(Screen s) {
     if (v->isMinimized()) v->setWindowState(v->windowState() & ~Qt::WindowMinimized);
     v->show();
     // The offscreen platform (tests) has no stacking; it only complains about it.
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+    if (offscreen) return;
     v->raise();
     v->activateWindow();
   }

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
-#include <QWindow>
 
 #include "shell/app_qt.h"
 #include "shell/formview_qt.h"
@@ -45,11 +44,9 @@ TEST_F(OptionsWindow, LayoutAndFocus) {
   EXPECT_EQ(options->windowTitle(), QString::fromUtf8("おぷしょん"));
   EXPECT_EQ(options->size(), QSize(329, 150));
   EXPECT_FALSE(options->windowFlags() & Qt::WindowCloseButtonHint);
-  // No task-bar button: it belongs to the desk and stands in front of it.
-  EXPECT_EQ(options->windowFlags() & Qt::WindowType_Mask, Qt::Dialog);
-  ASSERT_NE(options->windowHandle(), nullptr);
-  EXPECT_EQ(options->windowHandle()->transientParent(),
-            app.platform().view(Screen::Form2)->windowHandle());
+  // No task-bar button: it belongs to the desk (the window-manager runs check it stays in front).
+  EXPECT_EQ(options->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+  EXPECT_EQ(options->owner(), Screen::Form2);
   auto* command1 = options->findChild<QPushButton*>("Command1");
   ASSERT_NE(command1, nullptr);
   EXPECT_EQ(command1->text(), QString::fromUtf8("もういいよ"));
