@@ -11,6 +11,8 @@ set(PERUKINA_DATA_DIR share/games/perukina)
 set(PERUKINA_COMMAND_DIR games)
 
 install(TARGETS perukina RUNTIME DESTINATION ${PERUKINA_PROGRAM_DIR})
+# The sound engine, loaded from the program's own folder once the title has painted.
+install(TARGETS perukina_sound LIBRARY DESTINATION ${PERUKINA_PROGRAM_DIR})
 
 function(perukina_install_link target_path link_path)
   get_filename_component(link_dir ${link_path} DIRECTORY)
@@ -75,6 +77,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # CPack's own dbgsym package: the one this CPack makes lists build paths in its md5sums.
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackageStrip.cmake)
 set(CPACK_PERUKINA_PROGRAM ${PERUKINA_PROGRAM_DIR}/perukina)
+set(CPACK_PERUKINA_SOUND_MODULE ${PERUKINA_PROGRAM_DIR}/perukina-sound.so)
 set(CPACK_PERUKINA_OBJCOPY ${CMAKE_OBJCOPY})
 set(CPACK_PERUKINA_STRIP ${CMAKE_STRIP})
 # The libraries the program links come from dpkg-shlibdeps; what it loads at run time does not:

@@ -14,3 +14,7 @@ endfunction()
 run(${CPACK_PERUKINA_OBJCOPY} --only-keep-debug ${program} ${debug_file})
 run(${CPACK_PERUKINA_STRIP} --remove-section=.comment --remove-section=.note ${program})
 run(${CPACK_PERUKINA_OBJCOPY} --add-gnu-debuglink=${debug_file} ${program})
+
+# The sound module is stripped as Debian strips shared objects.
+set(sound_module ${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}/${CPACK_PERUKINA_SOUND_MODULE})
+run(${CPACK_PERUKINA_STRIP} --remove-section=.comment --remove-section=.note --strip-unneeded ${sound_module})

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStaticText>
 #include <array>
+#include <vector>
 
 #include "race/race_layout.h"
 #include "shell/fonts_qt.h"
@@ -55,6 +56,23 @@ struct TextItem {
   }
 };
 
+// Nearest-neighbour stretch, sampling each target pixel's centre. QImage::scaled takes its
+// general transform path even for this and costs the race window's first paint some 0.4 ms.
+QPixmap stretched(const QPixmap& picture, QSize size) {
+  const QImage src = picture.toImage().convertToFormat(QImage::Format_RGB32);
+  QImage out(size, QImage::Format_RGB32);
+  const int sw = src.width(), sh = src.height(), dw = size.width(), dh = size.height();
+  std::vector<int> column(dw);
+  for (int x = 0; x < dw; ++x) column[x] = static_cast<int>((2LL * x + 1) * sw / (2LL * dw));
+  for (int y = 0; y < dh; ++y) {
+    const auto* from = reinterpret_cast<const QRgb*>(
+        src.constScanLine(static_cast<int>((2LL * y + 1) * sh / (2LL * dh))));
+    auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < dw; ++x) to[x] = from[column[x]];
+  }
+  return QPixmap::fromImage(std::move(out));
+}
+
 TextItem textItem(const layout::Control& c) {
   const QColor colour = c.fore.valid() ? qColour(c.fore) : QColor(Qt::black);
   TextItem t{gameFont(c.font), colour, QPointF(px(c.left), px(c.top)), QString(), QStaticText()};
@@ -96,7 +114,7 @@ class RaceCanvas : public QWidget {
 
     const QSize trackSize(px(shown_.image2Width), px(kTrackHeight));
     if (track_.size() != trackSize && !picture(Pic::Track).isNull()) {
-      track_ = picture(Pic::Track).scaled(trackSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+      track_ = stretched(picture(Pic::Track), trackSize);
     }
     p.drawPixmap(px(shown_.image2Left), 0, track_);
 

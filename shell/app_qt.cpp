@@ -2,27 +2,30 @@
 #include "shell/app_qt.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLibrary>
+#include <QPointer>
+#include <QTimer>
 
 #include "desk/form2.h"
 #include "extras/form3.h"
 #include "extras/form6.h"
 #include "race/form4.h"
-#include "race/sound_qt.h"
 #include "results/form5.h"
 #include "shell/fonts_qt.h"
 #include "shell/form1.h"
 #include "shell/pictures_qt.h"
 #include "shell/style_qt.h"
 
-App::App(SoundEngine* sound) : sound_(sound) {
+App::App(GameSound* sound) : sound_(sound) {
   platform_ = std::make_unique<QtPlatform>([this](Screen s) { return makeView(s); },
                                            [this] {
                                              if (sound_) sound_->beep();
                                            });
-  MediaPlayer& player = sound_ ? sound_->player() : static_cast<MediaPlayer&>(silent_);
-  game_ = std::make_unique<Game>(*platform_, player);
+  if (sound_) player_.target = &sound_->player();
+  game_ = std::make_unique<Game>(*platform_, player_);
   game_->addScreens(platform_->screens());
 }
 
@@ -34,6 +37,60 @@ App::~App() {
 void App::start() {
   game_->start();
   platform_->startTimers();
+}
+
+namespace {
+// Fires once, just after the first paint of a window has gone out: a paint event of the window
+// or of any control in it marks it, and a zero timer runs after the paint and its flush. It
+// watches the whole application, since an opaque client area leaves the window itself no paint.
+class FirstPaint : public QObject {
+ public:
+  FirstPaint(QWidget* window, std::function<void()> then)
+      : QObject(qApp), window_(window), then_(std::move(then)) {
+    qApp->installEventFilter(this);
+  }
+  void fire() {
+    qApp->removeEventFilter(this);
+    deleteLater();
+    if (!then_) return;
+    auto then = std::move(then_);
+    then_ = nullptr;
+    then();
+  }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint && !queued_ && o->isWidgetType() &&
+        static_cast<QWidget*>(o)->window() == window_) {
+      queued_ = true;
+      QTimer::singleShot(0, this, [this] { fire(); });
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> window_;  // the title may close before it ever paints
+  std::function<void()> then_;
+  bool queued_ = false;
+};
+}  // namespace
+
+void App::afterTitlePainted(std::function<void()> then) {
+  QWidget* title = platform_->view(Screen::Form1);
+  if (!title) {
+    QTimer::singleShot(0, std::move(then));
+    return;
+  }
+  QPointer<FirstPaint> watch = new FirstPaint(title, std::move(then));
+  // A title that never paints (an unmapped window, a closed one) must not keep the rest away.
+  QTimer::singleShot(2000, watch, [watch] {
+    if (watch) watch->fire();
+  });
+}
+
+void App::attachSound(GameSound* sound) {
+  sound_ = sound;
+  player_.target = sound ? &sound->player() : nullptr;
 }
 
 FormView* App::makeView(Screen s) {
@@ -53,6 +110,17 @@ FormView* App::makeView(Screen s) {
       return new Form6(game_->form6, table);
   }
   return nullptr;
+}
+
+std::unique_ptr<GameSound> loadSoundModule() {
+  // Never unloaded: the engine's threads and code live as long as the program.
+  auto* module = new QLibrary(QCoreApplication::applicationDirPath() + "/perukina-sound");
+  auto start = reinterpret_cast<StartSoundFn>(module->resolve(kStartSoundSymbol));
+  if (!start) {
+    qWarning("no sound: %s", qPrintable(module->errorString()));
+    return nullptr;
+  }
+  return std::unique_ptr<GameSound>(start());
 }
 
 void setUpApplication() {

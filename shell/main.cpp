@@ -1,8 +1,7 @@
 // ペルキナ: a betting game of six racers.
 #include <QApplication>
-#include <QTimer>
+#include <memory>
 
-#include "race/sound_qt.h"
 #include "shell/app_qt.h"
 #include "shell/display.h"
 
@@ -10,11 +9,14 @@ int main(int argc, char** argv) {
   chooseDisplay();
   QApplication application(argc, argv);
   setUpApplication();
-  SoundEngine sound;
-  App app(&sound);
+  std::unique_ptr<GameSound> sound;  // made before the game, so it goes after the windows
+  App app(nullptr);
   app.start();
-  // The SoundFont loads on a thread of its own; it starts once the title has had time to paint,
-  // long before the first race needs it.
-  QTimer::singleShot(250, [&sound] { sound.startLoading(); });
+  // The title has no sound: the engine and its libraries load once the title has painted, and
+  // its SoundFont on a thread of its own, long before the first race needs them.
+  app.afterTitlePainted([&sound, &app] {
+    sound = loadSoundModule();
+    app.attachSound(sound.get());
+  });
   return application.exec();
 }

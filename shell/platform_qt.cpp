@@ -32,6 +32,20 @@ QtPlatform::~QtPlatform() {
 }
 
 void QtPlatform::startTimers() {
+  timersStarted_ = true;
+  updatePulse();
+}
+
+// A pulse that starts afresh gives its first tick one whole pulse after the handler that switched
+// a timer on; a pulse already running counts a new timer from its next tick, as it always did.
+void QtPlatform::updatePulse() {
+  const bool needed = timersStarted_ && screens_.anyTimerEnabled();
+  if (needed == pulsing_) return;
+  pulsing_ = needed;
+  if (!needed) {
+    timer_.stop();
+    return;
+  }
   clock_.start();
   ticks_ = 0;
   timer_.start(static_cast<int>(kTickMs));
@@ -40,11 +54,15 @@ void QtPlatform::startTimers() {
 // Ticks stay on a 15.625 ms grid; a late tick is not repeated to catch up.
 void QtPlatform::tick() {
   if (screens_.ended()) return;
+  if (pulseWatch_) pulseWatch_();
   screens_.pulse();
+  if (!pulsing_) return;  // the tick's handlers switched the last timer off
   const double now = clock_.nsecsElapsed() / 1e6;
   ticks_ = std::max<long long>(ticks_ + 1, static_cast<long long>(now / kTickMs));
+  // The timer counts whole milliseconds: the nearest one keeps each tick within half a
+  // millisecond of its grid point, where rounding up would make every tick late.
   const double next = (ticks_ + 1) * kTickMs;
-  timer_.start(std::max(0, static_cast<int>(std::ceil(next - now))));
+  timer_.start(std::max(0, static_cast<int>(std::lround(next - now))));
 }
 
 BoxAnswer QtPlatform::messageBox(const std::string& text, BoxStyle style,
@@ -103,6 +121,7 @@ QWidget* QtPlatform::boxOwner() const {
 
 void QtPlatform::endProgram() {
   timer_.stop();
+  pulsing_ = false;
   screens_.end();
   QCoreApplication::exit(0);
 }
@@ -158,4 +177,5 @@ void QtPlatform::refresh() {
   for (FormView* v : views_) {
     if (v) v->refresh();
   }
+  updatePulse();  // every handler ends here, so a timer switched on or off is seen at once
 }

@@ -22,8 +22,13 @@ class QtPlatform : public Platform, public ScreenViews {
 
   ScreenTable& screens() { return screens_; }
   FormView* view(Screen s) const { return views_[screenIndex(s)]; }
-  // Starts the timer pulse; the game's screens tick from now on.
+  // The game's screens tick from now on. The pulse itself runs only while some timer of a
+  // loaded screen is on: with none (the title screen) the game sleeps until an event.
   void startTimers();
+  // The 64 Hz pulse is running now.
+  bool pulsing() const { return pulsing_; }
+  // For the benchmarks: called at the start of every pulse.
+  void setPulseWatch(std::function<void()> watch) { pulseWatch_ = std::move(watch); }
 
   // For screen tests: random numbers and box answers from the test, not the user.
   using BoxHandler =
@@ -56,6 +61,8 @@ class QtPlatform : public Platform, public ScreenViews {
  private:
   void tick();
   QWidget* boxOwner() const;
+  // Starts or stops the pulse as the screens' timers need; after every handler.
+  void updatePulse();
 
   ViewFactory factory_;
   std::function<void()> beep_;
@@ -68,4 +75,7 @@ class QtPlatform : public Platform, public ScreenViews {
   QTimer timer_;
   QElapsedTimer clock_;
   long long ticks_ = 0;
+  std::function<void()> pulseWatch_;
+  bool timersStarted_ = false;
+  bool pulsing_ = false;
 };

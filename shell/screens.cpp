@@ -65,6 +65,18 @@ void ScreenTable::end() {
   ended_ = true;
 }
 
+bool ScreenTable::anyTimerEnabled() const {
+  if (ended_) return false;
+  for (Screen s : kAll) {
+    const Entry& e = entry(s);
+    if (!e.loaded || !e.rules) continue;
+    for (const auto& binding : e.rules->timers()) {
+      if (binding.timer->enabled) return true;
+    }
+  }
+  return false;
+}
+
 void ScreenTable::dispatch(const std::function<void()>& handler) {
   if (ended_ || depth_ > 0) return;
   ++depth_;

@@ -69,6 +69,8 @@ class ScreenTable {
   bool enabled(Screen s) const { return entry(s).enabled; }
   bool ended() const { return ended_; }
   ScreenRules* rules(Screen s) const { return entry(s).rules; }
+  // Some timer of a loaded screen is switched on: only then does the platform need its pulse.
+  bool anyTimerEnabled() const;
 
   // Runs one handler (a click, a menu command, a tick): handlers never overlap, and a timer
   // tick that comes while one runs (a message box is open) is skipped, not queued.

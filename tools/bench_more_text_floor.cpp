@@ -1,9 +1,15 @@
 // A second floor for start-up: the floor window with the title screen's three texts in the
-// same three stand-in faces, to show how much of the start-up the Japanese fonts cost.
+// same three stand-in faces, to show how much of the start-up the Japanese fonts cost. With
+// --whole it also has the title's two buttons, its two pictures and its icon: everything the
+// title shows, in plain widgets.
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
 #include <QWidget>
+#include <cstring>
 
 namespace {
 QLabel* label(QWidget* parent, const QString& text, QRect geometry, const QStringList& families,
@@ -47,6 +53,25 @@ int main(int argc, char** argv) {
   label(&window, QStringLiteral("Ｂｅｌｍｏｔｔｏ　１９９８"), QRect(64, 224, 321, 25), heavy, 24,
         QColor(0x00, 0x00, 0xFF), false, true, true, true)
       ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  if (argc > 1 && !std::strcmp(argv[1], "--whole")) {
+    QFont face;
+    face.setFamilies({"IPAPGothic", "IPAGothic"});
+    face.setPixelSize(16);
+    const QString captions[] = {QStringLiteral("Ｐｌａｙ　Ｇａｍｅ"), QStringLiteral("したくない")};
+    for (int i = 0; i < 2; ++i) {
+      auto* b = new QPushButton(captions[i], &window);
+      b->setGeometry(152, 112 + 48 * i, 137, 33);
+      b->setFont(face);
+    }
+    const char* pictures[] = {":/pictures/picCheer.png", ":/pictures/picOnlooker.png"};
+    for (int i = 0; i < 2; ++i) {
+      auto* p = new QLabel(&window);
+      p->setGeometry(i ? 344 : 24, 112, 73, 73);
+      p->setScaledContents(true);
+      p->setPixmap(QPixmap(QString::fromLatin1(pictures[i])));
+    }
+    window.setWindowIcon(QIcon(QPixmap(QStringLiteral(":/pictures/picTitleIcon.png"))));
+  }
   window.show();
   return application.exec();
 }

@@ -1,21 +1,27 @@
 // One whole race on the real race window at the real 64 Hz, timed in CPU: from opening the
-// race screen to the step that closes it. Or, with --idle-title, the title screen left open for a
-// while and the peak resident memory taken, with or without the sound engine.
+// race screen to the step that closes it, with the pulse's intervals and the wakeups. Or, with
+// --idle-title, the title screen left open for a while and the peak resident memory taken, with
+// or without the sound engine. Or, with --idle-screen, one screen left at rest (the board once it
+// has risen) and its wakeups counted.
 //   race_screen_bench [--seed N] [--scroll N] [--sound off|desktop|file] [--soundfont PATH]
-//                     [--idle-title SECONDS]
+//                     [--idle-title SECONDS] [--idle-screen title|desk|board] [--idle-seconds S]
 // Prints one line of key=value pairs.
+#include <dirent.h>
 #include <sys/resource.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "desk/roster.h"
 #include "race/fluid_conductor.h"
@@ -43,6 +49,42 @@ long statusKiB(const char* key) {
   return -1;
 }
 
+// Voluntary context switches of every thread: each is a sleep that ended in a wakeup.
+long long wakeups() {
+  long long total = 0;
+  DIR* tasks = opendir("/proc/self/task");
+  if (!tasks) return -1;
+  while (dirent* t = readdir(tasks)) {
+    if (t->d_name[0] == '.') continue;
+    std::ifstream status(std::string("/proc/self/task/") + t->d_name + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::atoll(line.c_str() + 24);
+    }
+  }
+  closedir(tasks);
+  return total;
+}
+
+int threads() {
+  int n = 0;
+  DIR* tasks = opendir("/proc/self/task");
+  while (tasks && readdir(tasks)) ++n;
+  if (tasks) closedir(tasks);
+  return n - 2;
+}
+
+void runFor(double seconds) {
+  QTimer::singleShot(static_cast<int>(seconds * 1000), [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
+}
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5))];
+}
+
 // Notes the moment the race window goes: the step that records the sixth finish hides it.
 class HideWatch : public QObject {
  public:
@@ -67,6 +109,8 @@ struct Options {
   std::string sound = "off";
   std::string soundFont;
   double titleSeconds = -1;
+  std::string idleScreen;
+  double idleSeconds = 5;
 };
 
 Options parse(int argc, char** argv) {
@@ -84,6 +128,10 @@ Options parse(int argc, char** argv) {
       o.soundFont = value;
     } else if (key == "--idle-title") {
       o.titleSeconds = std::atof(value);
+    } else if (key == "--idle-screen") {
+      o.idleScreen = value;
+    } else if (key == "--idle-seconds") {
+      o.idleSeconds = std::atof(value);
     } else {
       std::fprintf(stderr, "unknown option %s\n", key.c_str());
       std::exit(2);
@@ -91,6 +139,17 @@ Options parse(int argc, char** argv) {
   }
   return o;
 }
+
+// The engine as the game sees it, with the engine itself at hand for what the setup found.
+class BenchSound : public GameSound {
+ public:
+  explicit BenchSound(SoundEngine& engine) : engine_(engine) {}
+  MediaPlayer& player() override { return engine_.player(); }
+  void beep() override { engine_.beep(); }
+
+ private:
+  SoundEngine& engine_;
+};
 
 const char* stateName(SynthConductor::State s) {
   switch (s) {
@@ -140,7 +199,9 @@ int main(int argc, char** argv) {
   }
   const std::string soundFont = sound ? sound->synth().soundFont() : "";
 
-  App app(sound.get());
+  std::unique_ptr<BenchSound> gameSound;
+  if (sound) gameSound = std::make_unique<BenchSound>(*sound);
+  App app(gameSound.get());
   QtPlatform& platform = app.platform();
   platform.setBoxHandler(
       [](const std::string&, BoxStyle, const std::string&) { return BoxAnswer::Ok; });
@@ -162,10 +223,50 @@ int main(int argc, char** argv) {
   fillRoster(state);
   state.scrollRepeat = opt.scroll;
 
+  if (!opt.idleScreen.empty()) {
+    app.start();
+    ScreenTable& screens = platform.screens();
+    if (opt.idleScreen == "desk") {
+      screens.dispatch([&] { app.game().form1.command1Click(); });
+    } else if (opt.idleScreen == "board") {
+      const int places[] = {3, 1, 2, 6, 4, 5};
+      for (int k = 0; k < 6; ++k) {
+        state.finishPlaces[k] = places[k];
+        state.finishTicks[k] = 600 + 7 * places[k];
+      }
+      screens.dispatch([&] {
+        platform.showScreen(Screen::Form5);
+        platform.unloadScreen(Screen::Form1);
+      });
+      for (int i = 0; i < 100 && platform.pulsing(); ++i) runFor(0.05);  // the board rises
+    } else if (opt.idleScreen != "title") {
+      std::fprintf(stderr, "unknown screen %s\n", opt.idleScreen.c_str());
+      return 2;
+    }
+    runFor(1.0);  // settle: first paints, the SoundFont's thread
+    const long long w0 = wakeups();
+    const double c0 = cpuMs();
+    runFor(opt.idleSeconds);
+    const double perSecond = (wakeups() - w0) / opt.idleSeconds;
+    const double cpuPer10s = (cpuMs() - c0) * 10 / opt.idleSeconds;
+    std::printf(
+        "idle screen=%s sound=%s synth=%s pulsing=%d threads=%d wakeups_per_s=%.1f "
+        "cpu_ms_per_10s=%.1f\n",
+        opt.idleScreen.c_str(), opt.sound.c_str(), soundState.c_str(), platform.pulsing() ? 1 : 0,
+        threads(), perSecond, cpuPer10s);
+    return 0;
+  }
+
   HideWatch watch;
   QElapsedTimer wall;
   wall.start();
   watch.wall = &wall;
+  std::vector<double> pulses;  // ms on `wall`
+  pulses.reserve(4096);
+  platform.setPulseWatch([&] {
+    if (platform.screens().loaded(Screen::Form4)) pulses.push_back(wall.nsecsElapsed() / 1e6);
+  });
+  const long long wakeStart = wakeups();
   const double cpuStart = cpuMs();
   platform.showScreen(Screen::Form4);
   platform.view(Screen::Form4)->installEventFilter(&watch);
@@ -179,13 +280,30 @@ int main(int argc, char** argv) {
 
   const double cpu = watch.cpuAtHide - cpuStart;
   const double wallMs = watch.wallAtHide / 1e6;
+  const double wakesPerSecond = (wakeups() - wakeStart) / (wallMs / 1000);
+  std::vector<double> gaps;
+  for (size_t i = 1; i < pulses.size(); ++i) gaps.push_back(pulses[i] - pulses[i - 1]);
+  double p99Off = 0;  // how far from the grid's interval the worst 1 % lie, either way
+  {
+    std::vector<double> off;
+    for (double g : gaps) off.push_back(std::abs(g - kTickMs));
+    p99Off = percentile(off, 0.99);
+  }
   // The clock counts every step and one more per finish.
   const int steps = state.raceClock - 6;
   std::printf(
       "race sound=%s synth=%s soundfont=%s seed=%llu scroll=%d track_tw=%d steps=%d "
-      "ticks=%.0f wall_ms=%.1f cpu_ms=%.1f vmhwm_kib=%ld\n",
+      "ticks=%.0f wall_ms=%.1f cpu_ms=%.1f vmhwm_kib=%ld pulses=%zu tick_p50_ms=%.3f "
+      "tick_p99_ms=%.3f tick_p99_off_ms=%.3f tick_min_ms=%.3f tick_max_ms=%.3f "
+      "tick_max_at=%zu wakeups_per_s=%.1f\n",
       opt.sound.c_str(), soundState.c_str(), soundFont.empty() ? "-" : soundFont.c_str(),
       static_cast<unsigned long long>(opt.seed), opt.scroll, trackTw, steps, wallMs / kTickMs,
-      wallMs, cpu, statusKiB("VmHWM"));
+      wallMs, cpu, statusKiB("VmHWM"), pulses.size(), percentile(gaps, 0.5), percentile(gaps, 0.99),
+      p99Off, gaps.empty() ? 0 : *std::min_element(gaps.begin(), gaps.end()),
+      gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end()),
+      gaps.empty()
+          ? 0
+          : static_cast<size_t>(std::max_element(gaps.begin(), gaps.end()) - gaps.begin()) + 1,
+      wakesPerSecond);
   return 0;
 }

@@ -22,6 +22,7 @@ LINKS = {
 }
 FILES = [
     "usr/lib/games/perukina/perukina",
+    "usr/lib/games/perukina/perukina-sound.so",
     "usr/share/games/perukina/music.mid",
     "usr/share/man/man6/perukina.6.gz",
     "usr/share/doc/perukina/copyright",
