@@ -85,4 +85,7 @@ set(CPACK_PERUKINA_STRIP ${CMAKE_STRIP})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, timgm6mb-soundfont | fluid-soundfont-gm, fonts-ipafont-gothic, fonts-ipafont-mincho, fonts-aoyagi-kouzan-t, fonts-mplus")
+# On a Wayland desktop the game runs on X11 through XWayland; Qt's Wayland plugin is for a
+# desktop without it, or a player who asks for Wayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xwayland | xserver-xorg, qt6-wayland")
 include(CPack)

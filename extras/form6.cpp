@@ -50,10 +50,16 @@ class ScrollBar : public QScrollBar {
   }
 };
 
+// The options screen stands in front of the desk that opened it.
+FormView::Frame ownedByDesk(FormView::Frame frame) {
+  frame.owner = Screen::Form2;
+  return frame;
+}
+
 }  // namespace
 
 Form6::Form6(OptionsRules& rules, ScreenTable& screens)
-    : FormView(screens, frameOf(optionsLayout())), rules_(rules) {
+    : FormView(screens, ownedByDesk(frameOf(optionsLayout()))), rules_(rules) {
   const layout::Form& form = optionsLayout();
   QWidget* c = client();
 

@@ -113,11 +113,12 @@ FormView* App::makeView(Screen s) {
 }
 
 std::unique_ptr<GameSound> loadSoundModule() {
-  // Never unloaded: the engine's threads and code live as long as the program.
-  auto* module = new QLibrary(QCoreApplication::applicationDirPath() + "/perukina-sound");
-  auto start = reinterpret_cast<StartSoundFn>(module->resolve(kStartSoundSymbol));
+  // Never unloaded (a QLibrary leaves its library loaded when it goes): the engine's threads
+  // and code live as long as the program.
+  static QLibrary module(QCoreApplication::applicationDirPath() + "/perukina-sound");
+  auto start = reinterpret_cast<StartSoundFn>(module.resolve(kStartSoundSymbol));
   if (!start) {
-    qWarning("no sound: %s", qPrintable(module->errorString()));
+    qWarning("no sound: %s", qPrintable(module.errorString()));
     return nullptr;
   }
   return std::unique_ptr<GameSound>(start());

@@ -10,6 +10,7 @@
 
 #include "shell/fonts_qt.h"
 #include "shell/pictures_qt.h"
+#include "shell/windowhints_qt.h"
 
 FormView::FormView(ScreenTable& screens, const Frame& frame)
     : QWidget(nullptr), screens_(screens), frame_(frame) {
@@ -31,6 +32,9 @@ FormView::FormView(ScreenTable& screens, const Frame& frame)
   }
   setFixedSize(client_->size());
   move(px(frame.leftTw), px(frame.topTw));
+  setWindowHints(this, frame.closeButton ? WindowKind::ScreenClosing
+                       : frame.owner     ? WindowKind::Owned
+                                         : WindowKind::Screen);
 }
 
 void FormView::setMenuBar(QMenuBar* bar) {

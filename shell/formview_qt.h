@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "shell/layout.h"
 #include "shell/screens.h"
@@ -46,9 +47,13 @@ class FormView : public QWidget {
     QColor background;  // invalid: the platform's dialog colour
     bool closeButton = false;
     bool taskbarButton = true;
+    // The screen it belongs to and stands in front of.
+    std::optional<Screen> owner = std::nullopt;
   };
 
   FormView(ScreenTable& screens, const Frame& frame);
+
+  std::optional<Screen> owner() const { return frame_.owner; }
 
   // The window's part of a screen's description.
   static Frame frameOf(const layout::Form& form) {

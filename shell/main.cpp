@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "shell/app_qt.h"
+#include "shell/display.h"
 
 int main(int argc, char** argv) {
+  chooseDisplay();
   QApplication application(argc, argv);
   setUpApplication();
   std::unique_ptr<GameSound> sound;  // made before the game, so it goes after the windows

@@ -4,11 +4,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
+#include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 #include "shell/formview_qt.h"
+#include "shell/windowhints_qt.h"
 
 QtPlatform::QtPlatform(ViewFactory factory, std::function<void()> beep)
     : factory_(std::move(factory)), beep_(std::move(beep)) {
@@ -64,36 +68,55 @@ void QtPlatform::tick() {
 BoxAnswer QtPlatform::messageBox(const std::string& text, BoxStyle style,
                                  const std::optional<std::string>& title) {
   if (boxHandler_) return boxHandler_(text, style, title.value_or(kProgramTitle));
-  QMessageBox box;
-  box.setWindowTitle(QString::fromStdString(title.value_or(kProgramTitle)));
-  box.setText(QString::fromStdString(text));
-  box.setWindowIcon(QApplication::windowIcon());
+  // The box belongs to the screen that shows it: transient for it, centred on it, above it.
+  QPointer<QMessageBox> box = new QMessageBox(boxOwner());
+  box->setAttribute(Qt::WA_DeleteOnClose, false);
+  box->setWindowTitle(QString::fromStdString(title.value_or(kProgramTitle)));
+  box->setText(QString::fromStdString(text));
+  box->setWindowIcon(QApplication::windowIcon());
   // Ctrl+C copies the box's words, so a player can quote them.
-  auto* copy = new QShortcut(QKeySequence::Copy, &box);
-  QObject::connect(copy, &QShortcut::activated, [&box] {
-    QGuiApplication::clipboard()->setText(box.windowTitle() + "\n" + box.text());
+  auto* copy = new QShortcut(QKeySequence::Copy, box);
+  QObject::connect(copy, &QShortcut::activated, box, [b = box.data()] {
+    QGuiApplication::clipboard()->setText(b->windowTitle() + "\n" + b->text());
   });
+  QPushButton* no = nullptr;
   switch (style) {
     case BoxStyle::Ok:
-      box.setIcon(QMessageBox::NoIcon);
-      box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+      box->setIcon(QMessageBox::NoIcon);
+      box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
       break;
     case BoxStyle::OkWarning:
-      box.setIcon(QMessageBox::Warning);
-      box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+      box->setIcon(QMessageBox::Warning);
+      box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
       break;
     case BoxStyle::YesNoQuestion: {
-      box.setIcon(QMessageBox::Question);
-      QPushButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
-      QPushButton* no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
-      box.setDefaultButton(yes);
-      box.setEscapeButton(no);
-      box.exec();
-      return box.clickedButton() == no ? BoxAnswer::No : BoxAnswer::Yes;
+      box->setIcon(QMessageBox::Question);
+      QPushButton* yes = box->addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
+      no = box->addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
+      box->setDefaultButton(yes);
+      box->setEscapeButton(no);
+      break;
     }
   }
-  box.exec();
-  return BoxAnswer::Ok;
+  setWindowHints(box, WindowKind::Box);
+  box->exec();
+  // A box whose screen went away while it was open is gone with it: that counts as No.
+  const bool answeredNo = !box || box->clickedButton() == no;
+  delete box;
+  if (style != BoxStyle::YesNoQuestion) return BoxAnswer::Ok;
+  return answeredNo ? BoxAnswer::No : BoxAnswer::Yes;
+}
+
+// The screen in front that takes input: the active one, else the one shown last.
+QWidget* QtPlatform::boxOwner() const {
+  auto usable = [](const FormView* v) { return v && v->isVisible() && v->isEnabled(); };
+  for (FormView* v : views_) {
+    if (usable(v) && v->isActiveWindow()) return v;
+  }
+  for (auto it = shownOrder_.rbegin(); it != shownOrder_.rend(); ++it) {
+    if (FormView* v = views_[screenIndex(*it)]; usable(v)) return v;
+  }
+  return nullptr;
 }
 
 void QtPlatform::endProgram() {
@@ -115,9 +138,24 @@ void QtPlatform::created(Screen s) {
 
 void QtPlatform::shown(Screen s) {
   if (FormView* v = views_[screenIndex(s)]) {
+    shownOrder_.erase(std::remove(shownOrder_.begin(), shownOrder_.end(), s), shownOrder_.end());
+    shownOrder_.push_back(s);
+    // An owned screen stays in front of its owner: the window manager keeps a transient
+    // window above the one it is transient for, and minimises and restores them together.
+    // The offscreen platform (tests) has no window manager to keep it there, and there an owned
+    // window could not become active.
+    const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+    if (const auto owner = v->owner(); owner && !offscreen) {
+      if (FormView* o = views_[screenIndex(*owner)]) {
+        v->winId();
+        v->windowHandle()->setTransientParent(o->windowHandle());
+      }
+    }
+    // Showing a screen that the player minimised brings it back, as well as to the front.
+    if (v->isMinimized()) v->setWindowState(v->windowState() & ~Qt::WindowMinimized);
     v->show();
     // The offscreen platform (tests) has no stacking; it only complains about it.
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+    if (offscreen) return;
     v->raise();
     v->activateWindow();
   }

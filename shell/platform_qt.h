@@ -5,12 +5,14 @@
 #include <QTimer>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "shell/platform.h"
 #include "shell/random.h"
 #include "shell/screens.h"
 
 class FormView;
+class QWidget;
 
 class QtPlatform : public Platform, public ScreenViews {
  public:
@@ -58,6 +60,7 @@ class QtPlatform : public Platform, public ScreenViews {
 
  private:
   void tick();
+  QWidget* boxOwner() const;
   // Starts or stops the pulse as the screens' timers need; after every handler.
   void updatePulse();
 
@@ -68,6 +71,7 @@ class QtPlatform : public Platform, public ScreenViews {
   ScreenTable screens_;
   RandomSource random_;
   std::array<FormView*, kScreenCount> views_{};
+  std::vector<Screen> shownOrder_;  // oldest first
   QTimer timer_;
   QElapsedTimer clock_;
   long long ticks_ = 0;

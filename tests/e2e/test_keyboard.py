@@ -34,6 +34,16 @@ def marked(window, control, top=0):
             any(black(at(w // 2, h - 1 - i)) for i in range(5)))
 
 
+def eventually(check, seconds=5.0):
+    """Polls a look at the screen: a slow build may paint a key's effect a little later."""
+    end = time.monotonic() + seconds
+    while True:
+        result = check()
+        if result or time.monotonic() > end:
+            return result
+        time.sleep(0.05)
+
+
 def tab_to(window, controls, name, top=0):
     """Tabs until the control shows the mark."""
     for _ in range(12):
@@ -56,12 +66,12 @@ def highlight(desk):
 def menu(game, desk, opener, moves):
     """Opens the bar with F10 or Alt, moves the highlight, and runs the command with Return."""
     desk.w.key(opener)
-    first = highlight(desk)
+    first = eventually(lambda: highlight(desk))
     assert first and first[0] < 60, f"{opener} highlighted {first}"
     spot = first
     for move in moves:
         desk.w.key(move)
-        after = highlight(desk)
+        after = eventually(lambda: highlight(desk) not in (None, spot) and highlight(desk))
         assert after and after != spot, f"{move} left the highlight at {spot}"
         spot = after
     desk.w.key("Return")
@@ -79,13 +89,13 @@ def whole_game_by_keys(exe):
         title = game.window(TITLE)
         title.focus()
         time.sleep(0.2)
-        assert marked(title, TITLE_CONTROLS["Command1"]), "no focus mark on the title's opening"
+        assert eventually(lambda: marked(title, TITLE_CONTROLS["Command1"])), "no focus mark on the title's opening"
         title.key("Return")
 
         desk = Desk(game, game.window(DESK))
         top = desk.menu_height
         desk.w.focus()
-        assert marked(desk.w, DESK_CONTROLS["Com1"], top), "no focus mark on the desk's opening"
+        assert eventually(lambda: marked(desk.w, DESK_CONTROLS["Com1"], top)), "no focus mark on the desk's opening"
         desk.w.key("Return")  # 単勝
         tab_to(desk.w, DESK_CONTROLS, "Text3(0)", top)
         desk.w.type("1000")
@@ -109,7 +119,7 @@ def whole_game_by_keys(exe):
         game.window(RACE)
         board = game.window(RESULTS, timeout=90)
         board.focus()
-        assert marked(board, RESULT_CONTROLS["Text1"]), "no focus mark on the result text"
+        assert eventually(lambda: marked(board, RESULT_CONTROLS["Text1"])), "no focus mark on the result text"
         time.sleep(1.5)  # the board rises in 44 ticks
         tab_to(board, RESULT_CONTROLS, "com")
         board.key("Return")  # ＯＫ
@@ -119,15 +129,16 @@ def whole_game_by_keys(exe):
         desk.w.focus()
         # Escape leaves the bar with nothing run and the focus where it was.
         desk.w.key("F10")
-        assert highlight(desk), "F10 highlighted nothing"
+        assert eventually(lambda: highlight(desk)), "F10 highlighted nothing"
         desk.w.key("Escape")
-        assert highlight(desk) is None, "Escape left a highlight"
-        assert marked(desk.w, DESK_CONTROLS["Com1"], desk.menu_height)
+        assert eventually(lambda: highlight(desk) is None), "Escape left a highlight"
+        assert eventually(lambda: marked(desk.w, DESK_CONTROLS["Com1"], desk.menu_height)), \
+            "Escape did not give the focus back to 単勝"
 
         menu(game, desk, "F10", ["Right", "Right"])  # ヘルプ
         help_window = game.window(HELP)
         help_window.focus()
-        assert marked(help_window, HELP_CONTROLS["Command1"]), "no focus mark on the help"
+        assert eventually(lambda: marked(help_window, HELP_CONTROLS["Command1"])), "no focus mark on the help"
         help_window.key("Return")  # 戻ります
         game.gone(HELP)
 
@@ -135,7 +146,7 @@ def whole_game_by_keys(exe):
         menu(game, desk, "alt", ["Left"])  # おぷしょん, round from the first to the last
         options = game.window(OPTIONS)
         options.focus()
-        assert marked(options, OPTIONS_CONTROLS["Command1"]), "no focus mark on the options"
+        assert eventually(lambda: marked(options, OPTIONS_CONTROLS["Command1"])), "no focus mark on the options"
         options.key("Tab", "Right", "Right", "Right")
         tab_to(options, OPTIONS_CONTROLS, "Command1")
         options.key("KP_Enter")  # もういいよ
@@ -156,13 +167,15 @@ def whole_game_by_keys(exe):
 
         title = game.window(TITLE)
         title.focus()
-        assert marked(title, TITLE_CONTROLS["Command1"])
+        assert eventually(lambda: marked(title, TITLE_CONTROLS["Command1"])), \
+            "no focus mark on the title after a restart"
         title.key("Return")
         desk = Desk(game, game.window(DESK))
         desk.w.focus()
         menu(game, desk, "F10", ["Right"])  # やめる
         expect_box(game, "Thank you!!", "またやってね！！").key("Return")
-        assert game.wait() == 0
+        status = game.wait()
+        assert status == 0, f"the game ended with status {status}"
     finally:
         game.kill()
 

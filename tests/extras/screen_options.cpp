@@ -44,7 +44,9 @@ TEST_F(OptionsWindow, LayoutAndFocus) {
   EXPECT_EQ(options->windowTitle(), QString::fromUtf8("おぷしょん"));
   EXPECT_EQ(options->size(), QSize(329, 150));
   EXPECT_FALSE(options->windowFlags() & Qt::WindowCloseButtonHint);
-  EXPECT_EQ(options->windowFlags() & Qt::WindowType_Mask, Qt::Tool);  // no task-bar button
+  // No task-bar button: it belongs to the desk (the window-manager runs check it stays in front).
+  EXPECT_EQ(options->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+  EXPECT_EQ(options->owner(), Screen::Form2);
   auto* command1 = options->findChild<QPushButton*>("Command1");
   ASSERT_NE(command1, nullptr);
   EXPECT_EQ(command1->text(), QString::fromUtf8("もういいよ"));
