@@ -52,15 +52,6 @@ void fitToText(QLabel* l, bool keepRightEdge) {
   l->setGeometry(left, designed.top(), size.width(), size.height());
 }
 
-QPushButton* button(QWidget* parent, const layout::Control& c) {
-  auto* b = new QPushButton(qText(c.text), parent);
-  b->setObjectName(qText(c.name));
-  b->setGeometry(twRect(c));
-  b->setFont(gameFont(c.font));
-  b->setAutoDefault(false);
-  return b;
-}
-
 // The system's dialog colours, set role by role so they override the window's own colour.
 QPalette dialogPalette() {
   const QPalette app = QApplication::palette();
@@ -140,9 +131,9 @@ Form2::Form2(DeskRules& rules, ScreenTable& screens)
     }
   }
 
-  com1_ = button(c, form.control("Com1"));
-  com2_ = button(c, form.control("Com2"));
-  com3_ = button(c, form.control("Com3"));
+  com1_ = layoutButton(c, form.control("Com1"));
+  com2_ = layoutButton(c, form.control("Com2"));
+  com3_ = layoutButton(c, form.control("Com3"));
 
   const layout::Control& bannerc = form.control("Image2");
   auto* banner = new PictureBox(c, bannerc.picture, bannerc.bordered);
@@ -163,14 +154,14 @@ Form2::Form2(DeskRules& rules, ScreenTable& screens)
 
   label(win, form.control("Label4(0)"));
   fitToText(label(win, form.control("Label2(0)")), false);
-  QPushButton* command1 = button(win, form.control("Command1"));
+  QPushButton* command1 = layoutButton(win, form.control("Command1"));
   betBox(win, form.control("Text3(0)"), &rules_.text3[0]);
   fitToText(label(win, form.control("Label3(0)")), true);
   betBox(win, form.control("Text5"), &rules_.text5);
 
   label(quinella, form.control("Label4(1)"));
   fitToText(label(quinella, form.control("Label2(1)")), false);
-  QPushButton* command2 = button(quinella, form.control("Command2"));
+  QPushButton* command2 = layoutButton(quinella, form.control("Command2"));
   betBox(quinella, form.control("Text3(1)"), &rules_.text3[1]);
   fitToText(label(quinella, form.control("Label3(1)")), true);
   betBox(quinella, form.control("Text4(0)"), &rules_.text4[0]);

@@ -77,11 +77,7 @@ Form3::Form3(HelpRules& rules, ScreenTable& screens)
   QWidget* c = client();
 
   const layout::Control& back = form.control("Command1");
-  command1_ = new QPushButton(qText(back.text), c);
-  command1_->setObjectName(qText(back.name));
-  command1_->setGeometry(twRect(back));
-  command1_->setFont(gameFont(back.font));
-  command1_->setAutoDefault(false);
+  command1_ = layoutButton(c, back);
 
   const layout::Control& doc = form.control("RichTextBox1");
   richTextBox1_ = new QTextEdit(c);

@@ -64,10 +64,7 @@ Form6::Form6(OptionsRules& rules, ScreenTable& screens)
   QWidget* c = client();
 
   const layout::Control& done = form.control("Command1");
-  command1_ = new QPushButton(qText(done.text), c);
-  command1_->setObjectName(qText(done.name));
-  command1_->setGeometry(twRect(done));
-  command1_->setAutoDefault(false);
+  command1_ = layoutButton(c, done);
 
   const layout::Control& l1 = form.control("Label1");
   auto* label1 = new QLabel(qText(l1.text), c);

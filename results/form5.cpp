@@ -65,11 +65,7 @@ Form5::Form5(ResultRules& rules, ScreenTable& screens)
   title->move((px(l1.width) - title->width()) / 2, px(l1.top));
 
   const layout::Control& ok = form.control("com");
-  com_ = new QPushButton(qText(ok.text), c);
-  com_->setObjectName(qText(ok.name));
-  com_->setGeometry(twRect(ok));
-  com_->setFont(gameFont(ok.font));
-  com_->setAutoDefault(false);
+  com_ = layoutButton(c, ok);
   com_->hide();
 
   const layout::Control& text = form.control("Text1");

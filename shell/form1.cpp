@@ -55,15 +55,6 @@ QLabel* label(QWidget* parent, const layout::Control& c, QColor window) {
   return l;
 }
 
-QPushButton* button(QWidget* parent, const layout::Control& c) {
-  auto* b = new QPushButton(qText(c.text), parent);
-  b->setObjectName(qText(c.name));
-  b->setGeometry(twRect(c));
-  b->setFont(gameFont(c.font));
-  b->setAutoDefault(false);
-  return b;
-}
-
 PictureBox* pictureBox(QWidget* parent, const layout::Control& c) {
   auto* p = new PictureBox(parent, c.picture, c.bordered);
   p->setObjectName(qText(c.name));
@@ -79,8 +70,8 @@ Form1::Form1(TitleRules& rules, ScreenTable& screens) : FormView(screens, frameO
   for (const char* name : {"Label1", "Label2(0)", "Label2(1)"}) {
     label(c, form.control(name), window);
   }
-  QPushButton* play = button(c, form.control("Command1"));
-  QPushButton* quit = button(c, form.control("Command2"));
+  QPushButton* play = layoutButton(c, form.control("Command1"));
+  QPushButton* quit = layoutButton(c, form.control("Command2"));
   pictureBox(c, form.control("Image1(0)"));
   pictureBox(c, form.control("Image1(1)"));
 

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPalette>
+#include <QPushButton>
 
 #include "shell/fonts_qt.h"
 #include "shell/pictures_qt.h"
@@ -84,6 +85,15 @@ void toggleMenuBarKeyboard(QMenuBar* bar) {
   QCoreApplication::sendEvent(bar->window(), &press);
   QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
   QCoreApplication::sendEvent(bar->window(), &release);
+}
+
+QPushButton* layoutButton(QWidget* parent, const layout::Control& c) {
+  auto* b = new QPushButton(qText(c.text), parent);
+  b->setObjectName(qText(c.name));
+  b->setGeometry(twRect(c));
+  b->setFont(gameFont(c.font));
+  b->setAutoDefault(false);
+  return b;
 }
 
 void setLayoutTabOrder(QWidget* window, const layout::Form& form) {

@@ -12,6 +12,7 @@
 #include "shell/screens.h"
 
 class QMenuBar;
+class QPushButton;
 
 inline constexpr int kTwipsPerPixel = 15;
 
@@ -31,6 +32,10 @@ inline QColor qColour(layout::Colour c) {
 inline QString qText(const std::string& s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
+
+// A push button as the description has it: name, place, text, font. It is no dialog default:
+// Return presses whichever button has the focus.
+QPushButton* layoutButton(QWidget* parent, const layout::Control& c);
 
 // Chains the focus through the window's controls in the description's tab-index order; each
 // control is found by its object name, which is its name in the description.
