@@ -168,7 +168,13 @@ function controlElement(screen, c, form) {
     el.style.height = px(c.height) + "px";
   }
   el.style.font = cssFont(c.font);
-  if (c.font.underline) el.style.textDecoration = "underline";
+  if (c.font.underline) {
+    // The face's line box is taller than the designed label and its underline would fall
+    // below it; a line box of the letters' size keeps the underline inside, as on the desktop.
+    el.style.textDecoration = "underline";
+    el.style.lineHeight = "0.85";
+    el.style.alignItems = "flex-start";
+  }
   if (c.fore) el.style.color = c.fore;
   if (c.back && c.kind !== "frame") el.style.background = c.back;
   if (c.kind === "label" && !c.back && c.parent) el.style.background = "transparent";
