@@ -138,8 +138,8 @@ void PulseOutput::onContext(pa_context* c, void* self) {
 }
 
 void PulseOutput::makeStream() {
-  const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kRate, 2};
-  stream_ = pa_stream_new_with_proplist(context_, "ペルキナ", &spec, nullptr, streamProps_);
+  const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, kRate, 2};
+  stream_ = pa_stream_new_with_proplist(context_, "ペルキナ", &format, nullptr, streamProps_);
   if (!stream_) return;
   pa_stream_set_state_callback(stream_, &PulseOutput::onStream, this);
   pa_stream_set_write_callback(stream_, &PulseOutput::onWrite, this);
