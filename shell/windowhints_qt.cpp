@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
+#include <cstring>
+#include <string>
 #include <vector>
 
 // After Qt: Xlib's macros (None, Bool, Status) would clash with Qt's names.
@@ -35,6 +37,33 @@ void setAtoms(Display* d, Window w, const char* property, const std::vector<cons
                   static_cast<int>(atoms.size()));
 }
 
+// The name the running window manager gives itself, empty without one.
+std::string windowManagerName(Display* d) {
+  auto property = [d](Window w, const char* name, Atom type, int format) {
+    Atom gotType = 0;
+    int gotFormat = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned char> value;
+    if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 256, False, type, &gotType,
+                           &gotFormat, &count, &after, &data) == Success &&
+        data) {
+      // Xlib hands 32-bit items over as longs.
+      if (gotType == type && gotFormat == format) {
+        value.assign(data, data + count * (format == 32 ? sizeof(long) : 1));
+      }
+      XFree(data);
+    }
+    return value;
+  };
+  const auto check = property(DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 32);
+  if (check.size() != sizeof(long)) return {};
+  Window wm = 0;
+  std::memcpy(&wm, check.data(), sizeof(long));
+  const auto name = property(wm, "_NET_WM_NAME", XInternAtom(d, "UTF8_STRING", False), 8);
+  return {name.begin(), name.end()};
+}
+
 void writeX11Hints(QWidget* window, WindowKind kind) {
   if (QGuiApplication::platformName() != QLatin1String("xcb") || !window->internalWinId()) return;
   Display* d = x11Display();
@@ -60,9 +89,16 @@ void writeX11Hints(QWidget* window, WindowKind kind) {
     case WindowKind::Owned:
     case WindowKind::Box:
       // A utility window offers no minimise under KWin and no full screen under Openbox; a
-      // window manager that does not know the type takes the dialog that follows.
-      setAtoms(d, w, "_NET_WM_WINDOW_TYPE",
-               {"_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_WINDOW_TYPE_DIALOG"});
+      // window manager that does not know the type takes the dialog that follows. Weston's
+      // window manager for XWayland never activates a utility window, and once its owner is
+      // clicked it sends the clicks where the two overlap to the owner: the options screen or
+      // a box would be stuck. As a dialog it is placed by the compositor and stays usable.
+      if (windowManagerName(d) == "Weston WM") {
+        setAtoms(d, w, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_DIALOG"});
+      } else {
+        setAtoms(d, w, "_NET_WM_WINDOW_TYPE",
+                 {"_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_WINDOW_TYPE_DIALOG"});
+      }
       break;
   }
   XFlush(d);

@@ -14,11 +14,30 @@ def px(twips):
     return round(twips / TWIPS_PER_PIXEL)
 
 
-def run(*args, check=True):
-    out = subprocess.run(args, capture_output=True, text=True, check=False)
+def run(*args, check=True, display=None):
+    env = dict(os.environ, DISPLAY=display) if display else None
+    out = subprocess.run(args, capture_output=True, text=True, check=False, env=env)
     if check and out.returncode != 0:
         raise RuntimeError(f"{args} failed: {out.stderr}")
     return out.stdout
+
+
+# Where the player looks and points. Normally the game's own X server; when the game runs on a
+# compositor's XWayland, its windows are found there but seen, clicked and typed at through the
+# compositor's own window on this display, whose origin is the compositor's.
+SCREEN = {"display": None}
+
+
+def on_screen(*args, check=True):
+    """An X tool run on the display the player looks at."""
+    return run(*args, check=check, display=SCREEN["display"])
+
+
+def grab(*args):
+    """`import` of the screen the player sees, as bytes."""
+    env = dict(os.environ, DISPLAY=SCREEN["display"]) if SCREEN["display"] else None
+    return subprocess.run(["import", "-window", "root", *args], capture_output=True, check=True,
+                          env=env).stdout
 
 
 class Window:
@@ -35,8 +54,7 @@ class Window:
     def pixel(self, x, y):
         """The colour at (x, y) of the window as #RRGGBB."""
         gx, gy, _, _ = self.geometry()
-        text = run("import", "-window", "root", "-crop", f"1x1+{gx + x}+{gy + y}", "-depth", "8",
-                   "txt:-")
+        text = grab("-crop", f"1x1+{gx + x}+{gy + y}", "-depth", "8", "txt:-").decode()
         m = re.search(r"#([0-9A-Fa-f]{6})", text)
         return "#" + m.group(1).upper()
 
@@ -50,9 +68,13 @@ class Window:
         return seen
 
     def click(self, x, y):
-        # A window manager brings a clicked window to the front; the bare X server does not.
-        run("xdotool", "windowraise", self.id)
-        run("xdotool", "mousemove", "--window", self.id, str(x), str(y), "click", "1")
+        if SCREEN["display"]:
+            gx, gy, _, _ = self.geometry()
+            on_screen("xdotool", "mousemove", str(gx + x), str(gy + y), "click", "1")
+        else:
+            # A window manager brings a clicked window to the front; the bare X server does not.
+            run("xdotool", "windowraise", self.id)
+            run("xdotool", "mousemove", "--window", self.id, str(x), str(y), "click", "1")
         time.sleep(0.15)
 
     def click_twips(self, left, top, width, height, menu_height=0):
@@ -60,22 +82,25 @@ class Window:
         self.click(px(left + width / 2), px(top + height / 2) + menu_height)
 
     def focus(self):
-        run("xdotool", "windowfocus", "--sync", self.id, check=False)
-        time.sleep(0.05)
+        # A compositor gives the keyboard only to the window it activated, as for a player.
+        if not SCREEN["display"]:
+            run("xdotool", "windowfocus", "--sync", self.id, check=False)
+            time.sleep(0.05)
 
     def key(self, *keys):
         self.focus()
-        run("xdotool", "key", "--clearmodifiers", *keys)
+        on_screen("xdotool", "key", "--clearmodifiers", *keys)
         time.sleep(0.15)
 
     def type(self, text):
         self.focus()
-        run("xdotool", "type", "--delay", "5", text)
+        on_screen("xdotool", "type", "--delay", "5", text)
         time.sleep(0.1)
 
     def screenshot(self, path):
         gx, gy, w, h = self.geometry()
-        run("import", "-window", "root", "-crop", f"{w}x{h}+{gx}+{gy}", path)
+        with open(path, "wb") as f:
+            f.write(grab("-crop", f"{w}x{h}+{gx}+{gy}", "png:-"))
 
 
 class Game:
@@ -116,7 +141,8 @@ class Game:
                                      f"while waiting for {name!r}")
             time.sleep(0.05)
         shot = os.path.join(tempfile.gettempdir(), "e2e-missing-window.png")
-        subprocess.run(["import", "-window", "root", shot], check=False)
+        with open(shot, "wb") as f:
+            f.write(grab("png:-"))
         raise AssertionError(f"no window {name!r} after {timeout} s; open: {self.open_captions()}"
                              f" (screen: {shot})")
 
@@ -243,13 +269,12 @@ class Desk:
 
     def menu(self, caption):
         """Chooses a menu command: the captions are found as runs of dark pixels in the bar."""
-        # A window manager brings the clicked window to the front; the bare X server does not.
-        run("xdotool", "windowraise", self.w.id)
-        time.sleep(0.1)
+        if not SCREEN["display"]:
+            # A window manager brings the clicked window to the front; the bare X server does not.
+            run("xdotool", "windowraise", self.w.id)
+            time.sleep(0.1)
         gx, gy, w, _ = self.w.geometry()
-        data = subprocess.run(["import", "-window", "root", "-crop",
-                               f"{w}x{self.menu_height}+{gx}+{gy}", "-depth", "8", "ppm:-"],
-                              capture_output=True, check=True).stdout
+        data = grab("-crop", f"{w}x{self.menu_height}+{gx}+{gy}", "-depth", "8", "ppm:-")
         width, height, rgb = read_ppm(data)
         dark = [any(sum(rgb[(y * width + x) * 3:(y * width + x) * 3 + 3]) < 300
                     for y in range(height)) for x in range(width)]

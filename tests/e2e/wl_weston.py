@@ -1,8 +1,9 @@
-"""The real program on a real Wayland compositor, a headless Weston: where the session has
-XWayland the game runs on X11 through it; where the player sets QT_QPA_PLATFORM, or there is no
-X server, it runs natively. Which one ran is read from the Qt platform plugin the process loaded.
-Headless Weston has no input devices, so nothing here clicks: the races are played under Xvfb
-and Openbox."""
+"""The real program on a real Wayland compositor, Weston: where the session has XWayland the
+game runs on X11 through it; where the player sets QT_QPA_PLATFORM, or there is no X server, it
+runs natively. Which one ran is read from the Qt platform plugin the process loaded.
+Headless Weston has no input devices, so the game is played under a Weston that runs as a window
+on the display this test is given (scripts/with-display): the player's pointer and keyboard then
+reach the game through the compositor, and what the compositor shows is read back from there."""
 import os
 import re
 import shutil
@@ -11,23 +12,34 @@ import sys
 import tempfile
 import time
 
-from harness import TITLE, main, px, run
+import harness
+from harness import DESK, OPTIONS, RESULTS, TITLE, Desk, Game, grab, main, on_screen, px, run
+from test_game import play_race, settle_line
 
 SHOTS = os.environ.get("PERUKINA_SHOTS") or tempfile.mkdtemp(prefix="perukina-weston-")
 os.makedirs(SHOTS, exist_ok=True)
 
 
 class Weston:
-    def __init__(self, xwayland):
+    def __init__(self, xwayland, nested=False):
+        """A headless Weston, or one nested as a window on $DISPLAY with that display's pointer
+        and keyboard as its seat."""
         self.runtime = tempfile.mkdtemp(prefix="perukina-wl-")
         self.socket = f"perukina-{os.getpid()}"
         self.log = os.path.join(self.runtime, "weston.log")
-        args = ["weston", "--backend=headless-backend.so", "--use-pixman", "--debug",
+        backend = "x11-backend.so" if nested else "headless-backend.so"
+        # No fading windows: pictures taken one after another are then compared as they stand.
+        config = os.path.join(self.runtime, "weston.ini")
+        with open(config, "w", encoding="utf-8") as f:
+            f.write("[shell]\nanimation=none\nclose-animation=none\nstartup-animation=none\n"
+                    "focus-animation=none\n")
+        args = ["weston", f"--backend={backend}", f"--config={config}", "--use-pixman", "--debug",
                 f"--socket={self.socket}", "--width=1280", "--height=1024", f"--log={self.log}"]
         if xwayland:
             args.append("--xwayland")
         env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime)
-        env.pop("DISPLAY", None)
+        if not nested:
+            env.pop("DISPLAY", None)
         self.proc = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
         self.x11 = None
@@ -52,7 +64,14 @@ class Weston:
         env.update(extra)
         return env
 
+    def picture(self):
+        return grab("png:-")
+
     def screenshot(self, name):
+        if harness.SCREEN["display"]:
+            with open(os.path.join(SHOTS, name + ".png"), "wb") as f:
+                f.write(grab("png:-"))
+            return
         subprocess.run(["weston-screenshooter"], env=self.env(), cwd=self.runtime, check=False,
                        timeout=20, capture_output=True)
         shots = sorted(f for f in os.listdir(self.runtime) if f.startswith("wayland-screenshot"))
@@ -123,6 +142,111 @@ def title_on_xwayland(exe):
         weston.stop()
 
 
+def frame_offset(w, left, top):
+    """Where the window's client area stands against its designed place: its frame's border
+    and caption, the same for every screen when the designed places are kept."""
+    x, y, _, _ = w.geometry()
+    dx, dy = x - px(left), y - px(top)
+    assert 0 <= dx <= 12 and 0 <= dy <= 40, (w.name, (x, y), (left, top))
+    return dx, dy
+
+
+def seen_whole(w):
+    """Whether the compositor shows the window's own picture, uncovered, where X has it."""
+    x, y, width, height = w.geometry()
+    with tempfile.TemporaryDirectory() as d:
+        shown, own = os.path.join(d, "shown.png"), os.path.join(d, "own.png")
+        with open(shown, "wb") as f:
+            f.write(grab("-crop", f"{width}x{height}+{x}+{y}", "+repage", "png:-"))
+        run("import", "-window", w.id, own)
+        out = subprocess.run(["compare", "-metric", "AE", "-fuzz", "10%", shown, own, "null:"],
+                             capture_output=True, text=True)
+    differing = float(out.stderr.split()[0])
+    return differing <= 0.01 * width * height
+
+
+def stays_in_front_of(game, w, owner):
+    """The owner clicked where the window covers it, and then the window clicked: it is still
+    seen whole in front, and takes the click."""
+    assert run("xprop", "-id", w.id, "WM_TRANSIENT_FOR").split()[-1] == hex(int(owner.id)), \
+        f"{w.name} is not its owner's"
+    assert seen_whole(w), f"{w.name} not seen whole"
+    ox, oy, ow, oh = owner.geometry()
+    x, y, _, _ = w.geometry()
+    # A point of the owner's clear of the window: its left-hand column, or its last rows.
+    point = (ox + 20, oy + oh - 10) if x > ox + 40 else (ox + ow - 20, oy + oh - 10)
+    on_screen("xdotool", "mousemove", *map(str, point), "click", "1")
+    time.sleep(0.5)
+    assert seen_whole(w), f"the clicked {owner.name} covers {w.name}"
+
+
+def race_on_xwayland(exe):
+    """A whole race on a Wayland session with XWayland, played through the compositor's own
+    pointer and keyboard: each screen at its designed place, a box and the options screen in
+    front of the desk that owns them even when it is clicked, and the race to the result
+    board."""
+    host = os.environ.get("DISPLAY")
+    assert host, "needs a display to nest Weston in (scripts/with-display)"
+    weston = Weston(xwayland=True, nested=True)
+    try:
+        assert weston.x11, "weston started no XWayland"
+        tree = run("xwininfo", "-root", "-children")
+        assert re.search(r'"Weston Compositor[^\n]*\+0\+0', tree), tree
+        # The compositor's pointer starts at its origin; the player's enters from there too.
+        run("xdotool", "mousemove", "0", "0")
+        harness.SCREEN["display"] = host
+        os.environ["DISPLAY"] = weston.x11
+        game = Game(exe, env=weston.env())
+        try:
+            title = game.window(TITLE)
+            assert platform_plugin(game.proc) == "xcb"
+            frame = frame_offset(title, 2055, 2550)
+            weston.screenshot("nested-title")
+            title.click_twips(2280, 1680, 2055, 495)  # Ｐｌａｙ　Ｇａｍｅ
+
+            desk_w = game.window(DESK)
+            desk = Desk(game, desk_w)
+            assert frame_offset(desk_w, 2295, 2130) == frame
+
+            # Weston places a window that belongs to another itself, so only its owner and its
+            # standing in front are checked here; the window manager runs check the centring.
+            desk.menu("見送り")
+            box, _ = game.box("あんたが押したんよ")
+            weston.screenshot("nested-box")
+            stays_in_front_of(game, box, desk_w)
+            _, _, bw, bh = box.geometry()
+            box.click(bw - 40, bh - 18)  # OK, at the bottom right
+            game.gone("あんたが押したんよ")
+            desk_w = game.window(DESK)
+            desk = Desk(game, desk_w)
+
+            desk.menu("おぷしょん")
+            options = game.window(OPTIONS)
+            stays_in_front_of(game, options, desk_w)
+            weston.screenshot("nested-options")
+            options.click_twips(3480, 1680, 1215, 495)  # もういいよ
+            game.gone(OPTIONS)
+            # Weston gives the keyboard to no window when one closes; the player's next click
+            # on the desk gives it back.
+            desk_w.click(20, desk_w.geometry()[3] - 10)
+            time.sleep(0.3)
+
+            result, results = play_race(game, desk, (1000, 3), (500, 1, 2))
+            payout, purse = settle_line(result)
+            assert purse == 10000 - 1500 + payout, result
+            assert frame_offset(results, 1605, 1935) == frame
+            weston.screenshot("nested-results")
+            results.click_twips(4920, 5040, 1695, 735)  # ＯＫ
+            game.window(DESK)
+            game.gone(RESULTS)
+        finally:
+            game.kill()
+            harness.SCREEN["display"] = None
+            os.environ["DISPLAY"] = host
+    finally:
+        weston.stop()
+
+
 def native_when_chosen_or_alone(exe):
     for xwayland, extra in [(True, {"QT_QPA_PLATFORM": "wayland"}), (False, {})]:
         weston = Weston(xwayland=xwayland)
@@ -151,4 +275,4 @@ def native_when_chosen_or_alone(exe):
 if __name__ == "__main__":
     if not shutil.which("weston"):
         sys.exit("weston is not installed (scripts/setup-deps installs it)")
-    main([title_on_xwayland, native_when_chosen_or_alone])
+    main([title_on_xwayland, native_when_chosen_or_alone, race_on_xwayland])
