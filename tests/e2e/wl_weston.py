@@ -1,9 +1,10 @@
 """The real program on a real Wayland compositor, Weston: where the session has XWayland the
 game runs on X11 through it; where the player sets QT_QPA_PLATFORM, or there is no X server, it
 runs natively. Which one ran is read from the Qt platform plugin the process loaded.
-Headless Weston has no input devices, so the game is played under a Weston that runs as a window
-on the display this test is given (scripts/with-display): the player's pointer and keyboard then
-reach the game through the compositor, and what the compositor shows is read back from there."""
+Headless Weston has no input devices, so the games are played under a Weston that runs as a
+window on the display this test is given (scripts/with-display): the player's pointer and
+keyboard then reach the game through the compositor, and what the compositor shows is read back
+from there. A race is played both ways, through XWayland and natively."""
 import os
 import re
 import shutil
@@ -13,7 +14,7 @@ import tempfile
 import time
 
 import harness
-from harness import DESK, OPTIONS, RESULTS, TITLE, Desk, Game, grab, main, on_screen, px, run
+from harness import DESK, OPTIONS, RACE, RESULTS, TITLE, Desk, Game, grab, main, on_screen, px, run
 from test_game import play_race, settle_line
 
 SHOTS = os.environ.get("PERUKINA_SHOTS") or tempfile.mkdtemp(prefix="perukina-weston-")
@@ -247,6 +248,185 @@ def race_on_xwayland(exe):
         weston.stop()
 
 
+class NativeWindows:
+    """The game's windows on native Wayland, known from its own protocol log: which are open
+    and what they are called. Where they stand only the compositor knows; that is seen."""
+
+    def __init__(self, log):
+        self.log = log
+
+    def open(self):
+        titles, made = {}, {}
+        text = open(self.log, encoding="utf-8", errors="replace").read()
+        for line in text.splitlines():
+            if m := re.search(r"-> xdg_surface@\d+\.get_toplevel\(new id xdg_toplevel@(\d+)\)", line):
+                made[m.group(1)] = ""
+            elif m := re.search(r'-> xdg_toplevel@(\d+)\.set_title\("([^"]*)"\)', line):
+                titles[m.group(1)] = m.group(2)
+            elif m := re.search(r"-> xdg_toplevel@(\d+)\.destroy\(\)", line):
+                made.pop(m.group(1), None)
+                titles.pop(m.group(1), None)
+            elif m := re.search(r"-> xdg_toplevel@(\d+)\.set_parent\(xdg_toplevel@(\d+)\)", line):
+                made[m.group(1)] = m.group(2)
+        return {i: (titles.get(i, ""), parent) for i, parent in made.items()}
+
+    def wait(self, name, timeout=15.0):
+        """The window's id once it is open; its parent's, if it has one."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            for i, (title, parent) in self.open().items():
+                if title == name:
+                    time.sleep(0.5)  # let it paint
+                    return i, parent
+            time.sleep(0.1)
+        raise AssertionError(f"no window {name!r}; open: {self.open()}")
+
+    def gone(self, name, timeout=10.0):
+        deadline = time.time() + timeout
+        while any(t == name for t, _ in self.open().values()):
+            assert time.time() < deadline, f"window {name!r} still open"
+            time.sleep(0.1)
+
+    def id_of(self, name):
+        return next(i for i, (t, _) in self.open().items() if t == name)
+
+
+# The desk's menu bar, as tall as under X (the same style and font): the menu reader finds its
+# five commands in it or fails.
+MENU_BAR = 18
+
+
+class Seen(harness.Window):
+    """A window found on the screen by its client area's colour."""
+
+    def __init__(self, name, rect):
+        super().__init__(None, name)
+        self.rect = rect
+
+    def geometry(self):
+        return self.rect
+
+
+def find_client(colour, before=None):
+    """The bounding box of the area painted in this colour (where it changed since before, if
+    given), less thin lines and small spots."""
+    with tempfile.TemporaryDirectory() as d:
+        b = os.path.join(d, "b.png")
+        with open(b, "wb") as f:
+            f.write(grab("png:-"))
+        mask = ["(", b, "-fill", "black", "+opaque", colour, "-fill", "white", "-opaque", colour,
+                "-colorspace", "gray", ")"]
+        if before:
+            a = os.path.join(d, "a.png")
+            with open(a, "wb") as f:
+                f.write(before)
+            mask = ["(", a, b, "-compose", "difference", "-composite", "-colorspace", "gray",
+                    "-threshold", "1%", ")", *mask, "-compose", "multiply", "-composite"]
+        out = subprocess.run(["convert", *mask, "-morphology", "Open", "Square:3", "-format",
+                              "%@", "info:"], capture_output=True, text=True, check=True).stdout
+    m = re.match(r"(\d+)x(\d+)\+(\d+)\+(\d+)", out)
+    assert m, out
+    w, h, x, y = map(int, m.groups())
+    return x, y, w, h
+
+
+def inside_frame(rect):
+    """A dialog's client area within Qt's own frame, which is painted in the dialog's colour:
+    3 pixels at the sides and bottom, 30 for the caption."""
+    x, y, w, h = rect
+    return x + 3, y + 30, w - 6, h - 33
+
+
+def race_natively(exe):
+    """With no X server the game runs on Wayland itself. The compositor places every window;
+    the boxes and the options screen have their owner as parent, so they stay in front of it
+    when it is clicked, and a race is played to the board with the compositor's pointer and
+    keyboard."""
+    host = os.environ.get("DISPLAY")
+    assert host, "needs a display to nest Weston in (scripts/with-display)"
+    weston = Weston(xwayland=False, nested=True)
+    run("xdotool", "mousemove", "0", "0")
+    harness.SCREEN["display"] = host
+    proc, log = start(exe, weston.env(WAYLAND_DEBUG="client"))
+    windows = NativeWindows(log)
+    try:
+        assert platform_plugin(proc) == "wayland"
+        windows.wait(TITLE)
+        title = Seen(TITLE, find_client("#FF00FF"))
+        assert title.rect[2:] == (px(6915), px(4110)), title.rect
+        weston.screenshot("native-title")
+        title.click_twips(2280, 1680, 2055, 495)  # Ｐｌａｙ　Ｇａｍｅ
+
+        windows.wait(DESK)
+        windows.gone(TITLE)
+        x, y, w, h = find_client("#8080FF")
+        assert (w, h) == (546, harness.DESK_CLIENT_HEIGHT), (x, y, w, h)
+        desk_w = Seen(DESK, (x, y - MENU_BAR, w, h + MENU_BAR))
+        desk = Desk(None, desk_w)
+        weston.screenshot("native-desk")
+
+        before = weston.picture()
+        desk.menu("見送り")
+        box_id, parent = windows.wait("あんたが押したんよ")
+        assert parent == windows.id_of(DESK), ("the box has no parent", parent)
+        box = Seen("あんたが押したんよ", inside_frame(find_client("#EFEFEF", before)))
+        weston.screenshot("native-box")
+        stays_in_front(box, desk_w)
+        box.click(box.rect[2] - 40, box.rect[3] - 18)  # OK
+        windows.gone(box.name)
+        windows.wait(DESK)
+
+        x, y, w, h = find_client("#8080FF")
+        desk_w = Seen(DESK, (x, y - MENU_BAR, w, h + MENU_BAR))
+        desk = Desk(None, desk_w)
+        before = weston.picture()
+        desk.menu("おぷしょん")
+        _, parent = windows.wait(OPTIONS)
+        assert parent == windows.id_of(DESK), ("the options screen has no parent", parent)
+        options = Seen(OPTIONS, inside_frame(find_client("#EFEFEF", before)))
+        assert options.rect[2:] == (329, 150), options.rect
+        stays_in_front(options, desk_w)
+        weston.screenshot("native-options")
+        options.click_twips(3480, 1680, 1215, 495)  # もういいよ
+        windows.gone(OPTIONS)
+
+        desk_w.click(20, desk_w.rect[3] - 10)
+        time.sleep(0.3)
+        desk.win_bet(1000, 3)
+        time.sleep(0.2)
+        desk.click("Com3")  # 観戦
+        windows.wait(RACE)
+        weston.screenshot("native-race")
+        windows.wait(RESULTS, timeout=90)
+        time.sleep(1.5)  # the board rises
+        board = Seen(RESULTS, find_client("#FF8080"))
+        weston.screenshot("native-results")
+        board.click_twips(4920, 5040, 1695, 735)  # ＯＫ
+        windows.wait(DESK)
+        windows.gone(RESULTS)
+        assert proc.poll() is None
+    finally:
+        harness.SCREEN["display"] = None
+        stop(proc)
+        weston.stop()
+
+
+def stays_in_front(w, owner):
+    """Seen unchanged when its owner is clicked clear of it."""
+    x, y, width, height = w.rect
+    ox, oy, ow, oh = owner.geometry()
+    point = next(p for p in [(ox + 20, oy + oh - 10), (ox + ow - 20, oy + oh - 10),
+                             (ox + 20, oy + 30), (ox + ow - 20, oy + 30)]
+                 if not (x <= p[0] < x + width and y <= p[1] < y + height))
+    on_screen("xdotool", "mousemove", *map(str, point))
+    time.sleep(0.3)
+    crop = ["-crop", f"{width}x{height}+{x}+{y}", "png:-"]
+    seen = grab(*crop)
+    on_screen("xdotool", "click", "1")
+    time.sleep(0.5)
+    assert grab(*crop) == seen, f"the clicked {owner.name} covers {w.name}"
+
+
 def native_when_chosen_or_alone(exe):
     for xwayland, extra in [(True, {"QT_QPA_PLATFORM": "wayland"}), (False, {})]:
         weston = Weston(xwayland=xwayland)
@@ -275,4 +455,4 @@ def native_when_chosen_or_alone(exe):
 if __name__ == "__main__":
     if not shutil.which("weston"):
         sys.exit("weston is not installed (scripts/setup-deps installs it)")
-    main([title_on_xwayland, native_when_chosen_or_alone, race_on_xwayland])
+    main([title_on_xwayland, native_when_chosen_or_alone, race_on_xwayland, race_natively])
