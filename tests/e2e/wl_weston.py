@@ -259,7 +259,8 @@ class NativeWindows:
         titles, made = {}, {}
         text = open(self.log, encoding="utf-8", errors="replace").read()
         for line in text.splitlines():
-            if m := re.search(r"-> xdg_surface@\d+\.get_toplevel\(new id xdg_toplevel@(\d+)\)", line):
+            if m := re.search(r"-> xdg_surface@\d+\.get_toplevel\(new id xdg_toplevel@(\d+)",
+                              line):
                 made[m.group(1)] = ""
             elif m := re.search(r'-> xdg_toplevel@(\d+)\.set_title\("([^"]*)"\)', line):
                 titles[m.group(1)] = m.group(2)
