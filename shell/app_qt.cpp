@@ -18,6 +18,7 @@
 #include "shell/form1.h"
 #include "shell/pictures_qt.h"
 #include "shell/style_qt.h"
+#include "shell/windowhints_qt.h"
 
 App::App(GameSound* sound) : sound_(sound) {
   platform_ = std::make_unique<QtPlatform>([this](Screen s) { return makeView(s); },
@@ -130,6 +131,7 @@ void setUpApplication() {
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.perukina.Perukina"));
   QApplication::setWindowIcon(QIcon(picture(Pic::TitleIcon)));
   QApplication::setStyle(new GameStyle);  // the focus and the active menu command, visible
+  ignoreAltTapsOfWindowManager();
   registerGameFonts();
   QApplication::setFont(gameFont(Face::Dialog, 9));
 }

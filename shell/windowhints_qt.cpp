@@ -1,6 +1,8 @@
 // Window manager hints on X11; other platforms get what Qt's window flags give.
 #include "shell/windowhints_qt.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
@@ -12,6 +14,7 @@
 // After Qt: Xlib's macros (None, Bool, Status) would clash with Qt's names.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -134,7 +137,32 @@ class WindowHints : public QObject {
   Qt::WindowStates forbidden_;
 };
 
+// The keyboard taken away by a grab cancels a pending tap of Alt, as any other key would: the menu
+// bar waits for the Alt release through an application-wide event filter, which an activation
+// change seen on any object clears.
+class KeyboardGrabs : public QAbstractNativeEventFilter {
+ public:
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) == XCB_FOCUS_OUT &&
+        static_cast<const xcb_focus_out_event_t*>(message)->mode == XCB_NOTIFY_MODE_GRAB) {
+      QEvent cancel(QEvent::ActivationChange);
+      QCoreApplication::sendEvent(&receiver_, &cancel);
+    }
+    return false;
+  }
+
+ private:
+  QObject receiver_;
+};
+
 }  // namespace
+
+void ignoreAltTapsOfWindowManager() {
+  static KeyboardGrabs filter;
+  QCoreApplication::instance()->installNativeEventFilter(&filter);
+}
 
 void setWindowHints(QWidget* window, WindowKind kind) {
   window->installEventFilter(new WindowHints(window, kind));

@@ -16,3 +16,8 @@ enum class WindowKind {
 // maximised, no box minimised. Call it before the window is first shown and after its Qt window
 // flags are set.
 void setWindowHints(QWidget* window, WindowKind kind);
+
+// Keeps a window manager's key chords with Alt (Alt+F4, Alt+Tab) from opening the menu bar:
+// the window manager takes the keyboard for the chord, so a window sees Alt pressed and
+// released with nothing between, which Qt's menu bar takes for a lone tap of Alt. Call it once.
+void ignoreAltTapsOfWindowManager();

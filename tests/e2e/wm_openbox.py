@@ -12,6 +12,7 @@ import tempfile
 import time
 
 from harness import (DESK, HELP, OPTIONS, RACE, RESULTS, TITLE, Desk, Game, main, run)
+from test_keyboard import highlight
 
 # Openbox offers these whatever a window asks for; the game refuses each in its own way (a close
 # request ignored, a full-screen or maximised state undone, a minimised box brought back).
@@ -133,6 +134,9 @@ def every_screen_and_box(exe):
         desk = Desk(game, desk_w)
         check_frame(desk_w, closes=False)
         refuses_close(game, desk_w)
+        # The window manager takes Alt+F4 for itself; the Alt around it is no tap of Alt.
+        time.sleep(0.3)
+        assert highlight(desk) is None, "Alt+F4 opened the menu bar"
         refuses_full_screen(game, desk_w)
 
         # Help closes by the keyboard; a minimised help comes back on the menu's ヘルプ.
