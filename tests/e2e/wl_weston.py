@@ -16,6 +16,7 @@ import time
 import harness
 from harness import DESK, OPTIONS, RACE, RESULTS, TITLE, Desk, Game, grab, main, on_screen, px, run
 from test_game import play_race, settle_line
+from test_keyboard import eventually
 
 SHOTS = os.environ.get("PERUKINA_SHOTS") or tempfile.mkdtemp(prefix="perukina-weston-")
 os.makedirs(SHOTS, exist_ok=True)
@@ -171,14 +172,14 @@ def stays_in_front_of(game, w, owner):
     seen whole in front, and takes the click."""
     assert run("xprop", "-id", w.id, "WM_TRANSIENT_FOR").split()[-1] == hex(int(owner.id)), \
         f"{w.name} is not its owner's"
-    assert seen_whole(w), f"{w.name} not seen whole"
+    assert eventually(lambda: seen_whole(w)), f"{w.name} not seen whole"
     ox, oy, ow, oh = owner.geometry()
     x, y, _, _ = w.geometry()
     # A point of the owner's clear of the window: its left-hand column, or its last rows.
     point = (ox + 20, oy + oh - 10) if x > ox + 40 else (ox + ow - 20, oy + oh - 10)
     on_screen("xdotool", "mousemove", *map(str, point), "click", "1")
     time.sleep(0.5)
-    assert seen_whole(w), f"the clicked {owner.name} covers {w.name}"
+    assert eventually(lambda: seen_whole(w), 2.0), f"the clicked {owner.name} covers {w.name}"
 
 
 def race_on_xwayland(exe):
@@ -310,7 +311,19 @@ class Seen(harness.Window):
 
 def find_client(colour, before=None):
     """The bounding box of the area painted in this colour (where it changed since before, if
-    given), less thin lines and small spots."""
+    given), less thin lines and small spots, once two looks in a row agree: the window may still
+    be painting."""
+    last = None
+    for _ in range(25):
+        found = look_for(colour, before)
+        if found and found == last:
+            return found
+        last = found
+        time.sleep(0.2)
+    raise AssertionError(f"nothing on the screen settled in {colour}: {last}")
+
+
+def look_for(colour, before):
     with tempfile.TemporaryDirectory() as d:
         b = os.path.join(d, "b.png")
         with open(b, "wb") as f:
@@ -326,9 +339,7 @@ def find_client(colour, before=None):
         out = subprocess.run(["convert", *mask, "-morphology", "Open", "Square:3", "-format",
                               "%@", "info:"], capture_output=True, text=True, check=True).stdout
     m = re.match(r"(\d+)x(\d+)\+(\d+)\+(\d+)", out)
-    assert m, out
-    w, h, x, y = map(int, m.groups())
-    return x, y, w, h
+    return tuple(int(m.group(i)) for i in (3, 4, 1, 2)) if m else None
 
 
 def inside_frame(rect):

@@ -270,6 +270,13 @@ async function wholeGame(url) {
   assert.equal(await page.$eval('.window[data-screen="1"]', (w) => w.inert), false);
   await click(page, 1, "op");
   await waitWindow(page, 5);
+  // The count is written on the screen's first tick, as on the desktop.
+  await page
+    .waitForFunction(
+      () => document.querySelector('.window[data-screen="5"] [data-name="Label2"]').textContent !== "回",
+      { timeout: 3000 },
+    )
+    .catch(() => {});
   assert.equal(await text(page, 5, "Label2"), "12回", "the option is kept");
   await click(page, 5, "Command1");
 
