@@ -168,8 +168,8 @@ def seen_whole(w):
 
 
 def stays_in_front_of(game, w, owner):
-    """The owner clicked where the window covers it, and then the window clicked: it is still
-    seen whole in front, and takes the click."""
+    """The window is its owner's and is seen whole; the owner clicked clear of it, it is still
+    seen whole, in front. (The callers then click the window itself.)"""
     assert run("xprop", "-id", w.id, "WM_TRANSIENT_FOR").split()[-1] == hex(int(owner.id)), \
         f"{w.name} is not its owner's"
     assert eventually(lambda: seen_whole(w)), f"{w.name} not seen whole"
