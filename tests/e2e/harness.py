@@ -138,7 +138,8 @@ class Game:
                 return found[0]
             if self.proc.poll() is not None:
                 raise AssertionError(f"program ended (status {self.proc.returncode}) "
-                                     f"while waiting for {name!r}")
+                                     f"while waiting for {name!r}; it said: "
+                                     f"{self.output()[-2000:]!r}")
             time.sleep(0.05)
         shot = os.path.join(tempfile.gettempdir(), "e2e-missing-window.png")
         with open(shot, "wb") as f:
