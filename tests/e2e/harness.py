@@ -268,31 +268,44 @@ class Desk:
         self.fill("Text4(1)", str(b))
         self.click("Command2")
 
+    def captions(self):
+        """The menu bar's captions as (first x, last x), seen as runs of dark pixels."""
+        gx, gy, w, _ = self.w.geometry()
+        data = grab("-crop", f"{w}x{self.menu_height}+{gx}+{gy}", "-depth", "8", "ppm:-")
+        return _dark_runs(*read_ppm(data))
+
     def menu(self, caption):
         """Chooses a menu command: the captions are found as runs of dark pixels in the bar."""
         if not SCREEN["display"]:
             # A window manager brings the clicked window to the front; the bare X server does not.
             run("xdotool", "windowraise", self.w.id)
             time.sleep(0.1)
-        gx, gy, w, _ = self.w.geometry()
-        data = grab("-crop", f"{w}x{self.menu_height}+{gx}+{gy}", "-depth", "8", "ppm:-")
-        width, height, rgb = read_ppm(data)
-        dark = [any(sum(rgb[(y * width + x) * 3:(y * width + x) * 3 + 3]) < 300
-                    for y in range(height)) for x in range(width)]
-        runs, start, gap = [], None, 0
-        for x, d in enumerate(dark + [False] * 12):
-            if d:
-                if start is None:
-                    start = x
-                gap = 0
-            elif start is not None:
-                gap += 1
-                if gap > 6:  # wider than the gaps inside a caption
-                    runs.append((start, x - gap))
-                    start = None
+        # A slow machine or window manager may still be painting or stacking the window.
+        for _ in range(25):
+            runs = self.captions()
+            if len(runs) == len(MENU):
+                break
+            time.sleep(0.2)
         assert len(runs) == len(MENU), f"menu bar shows {len(runs)} captions"
         a, b = runs[MENU.index(caption)]
         self.w.click((a + b) // 2, self.menu_height // 2)
+
+
+def _dark_runs(width, height, rgb):
+    dark = [any(sum(rgb[(y * width + x) * 3:(y * width + x) * 3 + 3]) < 300
+                for y in range(height)) for x in range(width)]
+    runs, start, gap = [], None, 0
+    for x, d in enumerate(dark + [False] * 12):
+        if d:
+            if start is None:
+                start = x
+            gap = 0
+        elif start is not None:
+            gap += 1
+            if gap > 6:  # wider than the gaps inside a caption
+                runs.append((start, x - gap))
+                start = None
+    return runs
 
 
 def result_text(game, window):
