@@ -1,6 +1,7 @@
 // The betting desk: the state of its controls and its handlers (draw, panels, entry, menu).
 #include "desk/desk.h"
 
+#include "desk/bet_lines.h"
 #include "desk/roster.h"
 #include "shell/numbers.h"
 
@@ -50,6 +51,7 @@ void DeskRules::command1Click() {
     tanVisible[0] = false;
     com1Visible = true;
     com2Visible = true;
+    platform_.say(winBetLine(text3[0], text5), Speech::Kept);
   } else {
     platform_.messageBox("単勝の賭け金と番号を決めてください", BoxStyle::Ok, kErrorTitle);
   }
@@ -61,6 +63,7 @@ void DeskRules::command2Click() {
     tanVisible[1] = false;
     com2Visible = true;
     com1Visible = true;
+    platform_.say(quinellaBetLine(text3[1], text4[0], text4[1]), Speech::Kept);
   } else {
     platform_.messageBox("連勝の賭け金と番号を決めてください", BoxStyle::Ok, kErrorTitle);
   }

@@ -87,7 +87,9 @@ void RaceRules::load() {
   countdown = 4;
   state_.raceClock = 0;
   nextPlace = 1;
+  leader.reset();
   controls.label4Caption = distanceCaption();
+  platform_.say(countdownLine(countdown), Speech::Passing);
 }
 
 void RaceRules::unloaded() {
@@ -103,6 +105,8 @@ void RaceRules::timer1Tick() {
     timer2.setEnabled(true);
   }
   controls.label2Caption = formatNumber(countdown);
+  const std::string line = countdownLine(countdown);
+  if (!line.empty()) platform_.say(line, countdown < 0 ? Speech::Kept : Speech::Passing);
 }
 
 void RaceRules::ongaku() {
@@ -144,6 +148,7 @@ void RaceRules::racerTurn(int k) {
       const float r2 = platform_.nextRandom();
       fall = whole(r2 * 25.0f) + 25;
       platform_.beep();
+      if (backed(state_, k)) platform_.say(fallLine(state_, k), Speech::Passing);
     }
 
     if (fall <= 0) left = left + 50;
@@ -166,6 +171,7 @@ void RaceRules::racerTurn(int k) {
       state_.finishTicks[k] = state_.raceClock;
       state_.raceClock = state_.raceClock + 1;
       controls.label1Caption[k] += "  " + formatNumber(state_.raceClock / 10.0);
+      platform_.say(finishLine(state_, k, state_.finishPlaces[k]), Speech::Kept);
     }
 
     fall = fall - 1;
@@ -178,6 +184,8 @@ void RaceRules::timer2Tick() {
   if (player_.mode() != MediaPlayer::kPlaying) ongaku();
   state_.raceClock = state_.raceClock + 1;
   for (int k = 0; k < 6; ++k) racerTurn(k);
+  const int ahead = leader.step(controls.image1Left, nextPlace > 1);
+  if (ahead >= 0) platform_.say(leaderLine(state_, ahead), Speech::Passing);
   controls.label3Caption = formatNumber(state_.raceClock / 10.0);
   if (nextPlace >= 7) {
     platform_.unloadScreen(Screen::Form4);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "race/mediaplayer.h"
+#include "race/race_lines.h"
 #include "shell/module1.h"
 #include "shell/platform.h"
 #include "shell/screens.h"
@@ -81,6 +82,7 @@ class RaceRules : public ScreenRules {
   int32_t distanceLeft = 0;
   int32_t nextPlace = 0;
   std::array<int32_t, 11> fallTimer{};
+  LeaderWatch leader;
 
  private:
   void racerTurn(int k);

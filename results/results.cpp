@@ -1,6 +1,7 @@
 // The result screen.
 #include "results/results.h"
 
+#include "results/board_lines.h"
 #include "results/settlement.h"
 
 void ResultRules::reset() {
@@ -20,6 +21,7 @@ void ResultRules::timer1Tick() {
   if (nam.rise(state_)) {
     timer1.setEnabled(false);
     comVisible = true;
+    for (const std::string& line : boardLines(state_)) platform_.say(line, Speech::Kept);
   }
 }
 

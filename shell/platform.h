@@ -14,6 +14,10 @@ inline constexpr int screenIndex(Screen s) {
 enum class BoxStyle { Ok, OkWarning, YesNoQuestion };
 enum class BoxAnswer { Ok, Yes, No };
 
+// A line for a screen reader. A passing line may give way to a newer one while the reader is
+// still busy; a kept line (a finish, a payout) is always said.
+enum class Speech { Passing, Kept };
+
 // A box given no title bears this one.
 inline constexpr const char* kProgramTitle = "ペルキナ";
 
@@ -44,4 +48,6 @@ class Platform {
   virtual void endProgram() = 0;
   // The folder that holds the program file.
   virtual std::string programFolder() = 0;
+  // Says a line of the game's own words to a screen reader; a platform without one is silent.
+  virtual void say(const std::string& /*line*/, Speech /*kind*/) {}
 };

@@ -509,4 +509,86 @@ TEST_F(Race, WholeRacesEndWithTheSixthFinish) {
   }
   EXPECT_EQ(results.loads, 6);
 }
+
+// What a screen reader hears of the race: the countdown, the start, falls of backed racers
+// only, every finish as a kept line in place order, and leaders a second apart at the most.
+std::vector<std::string> linesOf(const std::vector<FakePlatform::Said>& said, Speech kind) {
+  std::vector<std::string> out;
+  for (const auto& s : said) {
+    if (s.kind == kind) out.push_back(s.line);
+  }
+  return out;
+}
+
+TEST_F(Race, TheCountdownIsSaidAndTheStartIsKept) {
+  start();
+  EXPECT_EQ(linesOf(platform.said, Speech::Passing),
+            (std::vector<std::string>{"4", "3", "2", "1"}));
+  EXPECT_EQ(linesOf(platform.said, Speech::Kept), (std::vector<std::string>{"スタート"}));
+}
+
+TEST_F(Race, AFallIsSaidForABackedRacerOnly) {
+  state.betTicket[ticket::winBracket] = 3;
+  state.betTicket[ticket::quinellaBracketA] = 5;
+  state.betTicket[ticket::quinellaBracketB] = 5;
+  start();
+  calmSteps(10);  // the counters may fall from now on
+  platform.said.clear();
+  step({falls(), falls(), falls(), calm(), falls(), calm()});
+  std::vector<std::string> lines;
+  for (const auto& s : platform.said) lines.push_back(s.line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"転倒 3枠 鈴木 一郎", "転倒 5枠 田中 三郎"}));
+}
+
+TEST_F(Race, FinishesAreKeptLinesInPlaceOrder) {
+  start();
+  calmSteps(8);
+  left(1) = 9185;
+  left(3) = 9200;
+  platform.said.clear();
+  step(allCalm());
+  EXPECT_EQ(linesOf(platform.said, Speech::Kept),
+            (std::vector<std::string>{"1着 2枠 佐藤 花子", "2着 4枠 高橋 次郎"}));
+  EXPECT_TRUE(linesOf(platform.said, Speech::Passing).empty());  // no leader after a finish
+}
+
+TEST_F(Race, TheLeaderIsToldWhenItChangesASecondApartAtMost) {
+  start();
+  platform.said.clear();
+  // Bracket 1 ahead from the first step: told once the first second is over, not before.
+  for (int i = 1; i <= 70; ++i) {
+    step({bursts(0.5f), calm(), calm(), calm(), calm(), calm()});
+    const size_t expected = i < LeaderWatch::kGapSteps ? 0 : 1;
+    ASSERT_EQ(platform.said.size(), expected) << "step " << i;
+  }
+  EXPECT_EQ(platform.said.back().line, "先頭 1枠 山田 太郎");
+  // Bracket 2 passes soon after: told only once a second has gone by since the last line.
+  left(1) = left(0) + 100;
+  step(allCalm());
+  EXPECT_EQ(platform.said.size(), 1u);
+  for (int i = 0; i < LeaderWatch::kGapSteps; ++i) step(allCalm());
+  ASSERT_EQ(platform.said.size(), 2u);
+  EXPECT_EQ(platform.said.back().line, "先頭 2枠 佐藤 花子");
+}
+
+// A whole race on the fallback sequence: six finishes, each named as the places have it.
+TEST_F(Race, AWholeRaceSaysEveryFinish) {
+  state.betTicket[ticket::winBracket] = 2;
+  platform.showScreen(Screen::Form4);
+  platform.tick(5 * 64);
+  int steps = 0;
+  while (platform.screens.loaded(Screen::Form4) && ++steps < 100000) platform.tick();
+  std::vector<std::string> expected{"スタート"};
+  for (int p = 1; p <= 6; ++p) {
+    for (int k = 0; k < 6; ++k) {
+      if (state.finishPlaces[k] == p) expected.push_back(finishLine(state, k, p));
+    }
+  }
+  EXPECT_EQ(linesOf(platform.said, Speech::Kept), expected);
+  for (const std::string& line : linesOf(platform.said, Speech::Passing)) {
+    const bool known =
+        line.size() <= 1 || line.rfind("先頭 ", 0) == 0 || line == "転倒 2枠 佐藤 花子";
+    EXPECT_TRUE(known) << line;
+  }
+}
 }  // namespace

@@ -35,6 +35,11 @@ class FakePlatform : public Platform {
   int randomsDrawn = 0;
   bool ended = false;
   std::string folder = "/nonexistent/perukina";
+  struct Said {
+    std::string line;
+    Speech kind;
+  };
+  std::vector<Said> said;  // what a screen reader would have been told, in order
 
   // Advances the timers by n platform ticks (15.625 ms each), without waiting.
   void tick(int n = 1) {
@@ -60,6 +65,7 @@ class FakePlatform : public Platform {
     screens.end();
   }
   std::string programFolder() override { return folder; }
+  void say(const std::string& line, Speech kind) override { said.push_back({line, kind}); }
 
  private:
   std::deque<float> randoms_;
