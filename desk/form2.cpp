@@ -98,6 +98,7 @@ Form2::Form2(DeskRules& rules, ScreenTable& screens)
   text1_->setFont(gameFont(purse.font));
   text1_->setReadOnly(true);
   text1_->setEnabled(false);
+  text1_->setAccessibleName(QStringLiteral("持ち金"));
   text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   {
@@ -114,12 +115,17 @@ Form2::Form2(DeskRules& rules, ScreenTable& screens)
     QPalette lilac = c->palette();
     lilac.setColor(QPalette::Window, qColour(fc.back));
     QGroupBox* f = frame(c, qText(fc.name), twRect(fc), lilac);
+    // A reader steps from bracket to bracket and hears bracket, name and odds as one line; the
+    // boxes inside are locked and would be read across the columns.
+    f->setFocusPolicy(Qt::TabFocus);
+    brackets_[k] = f;
     auto* caption = label(f, form.control(indexed("Label1", k).toStdString()));
     caption->setAutoFillBackground(true);
     const layout::Control& fig = form.control(indexed("Image1", k).toStdString());
     auto* figure = new PictureBox(f, fig.picture, fig.bordered);
     figure->setObjectName(qText(fig.name));
     figure->setGeometry(twRect(fig));
+    figure->setAccessibleName(QStringLiteral("選手の絵"));
     for (int element : {DeskRules::nameBox(k), DeskRules::oddsBox(k)}) {
       const layout::Control& bc = form.control(indexed("Text2", element).toStdString());
       auto* box = new QLineEdit(f);
@@ -127,6 +133,8 @@ Form2::Form2(DeskRules& rules, ScreenTable& screens)
       box->setGeometry(twRect(bc));
       box->setFont(gameFont(bc.font));
       box->setEnabled(bc.enabled);
+      box->setAccessibleName(element == DeskRules::nameBox(k) ? QStringLiteral("名前")
+                                                              : QStringLiteral("オッズ"));
       text2_[element] = box;
     }
   }
@@ -139,6 +147,7 @@ Form2::Form2(DeskRules& rules, ScreenTable& screens)
   auto* banner = new PictureBox(c, bannerc.picture, bannerc.bordered);
   banner->setObjectName(qText(bannerc.name));
   banner->setGeometry(twRect(bannerc));
+  banner->setAccessibleName(QStringLiteral("ペルキナの絵"));
 
   // The panels are made after the banner so they lie over it; they keep the dialog colours.
   const QPalette dialog = dialogPalette();
@@ -151,20 +160,26 @@ Form2::Form2(DeskRules& rules, ScreenTable& screens)
     panel->setFont(gameFont(winc.font));
     panel->hide();
   }
+  win->setAccessibleName(QStringLiteral("単勝"));
+  quinella->setAccessibleName(QStringLiteral("連勝"));
 
   label(win, form.control("Label4(0)"));
   fitToText(label(win, form.control("Label2(0)")), false);
   QPushButton* command1 = layoutButton(win, form.control("Command1"));
-  betBox(win, form.control("Text3(0)"), &rules_.text3[0]);
+  betBox(win, form.control("Text3(0)"), &rules_.text3[0])
+      ->setAccessibleName(QStringLiteral("掛け金-単勝"));
   fitToText(label(win, form.control("Label3(0)")), true);
-  betBox(win, form.control("Text5"), &rules_.text5);
+  betBox(win, form.control("Text5"), &rules_.text5)
+      ->setAccessibleName(QStringLiteral("単勝 賭ける枠"));
 
   label(quinella, form.control("Label4(1)"));
   fitToText(label(quinella, form.control("Label2(1)")), false);
   QPushButton* command2 = layoutButton(quinella, form.control("Command2"));
-  betBox(quinella, form.control("Text3(1)"), &rules_.text3[1]);
+  betBox(quinella, form.control("Text3(1)"), &rules_.text3[1])
+      ->setAccessibleName(QStringLiteral("掛け金-連勝"));
   fitToText(label(quinella, form.control("Label3(1)")), true);
-  betBox(quinella, form.control("Text4(0)"), &rules_.text4[0]);
+  betBox(quinella, form.control("Text4(0)"), &rules_.text4[0])
+      ->setAccessibleName(QStringLiteral("連勝 賭ける枠 1"));
   const layout::Control& dash = form.control("Line1");
   auto* line = new QWidget(quinella);  // the dash between the two bracket boxes
   line->setObjectName(qText(dash.name));
@@ -175,7 +190,8 @@ Form2::Form2(DeskRules& rules, ScreenTable& screens)
     line->setPalette(pal);
     line->setAutoFillBackground(true);
   }
-  betBox(quinella, form.control("Text4(1)"), &rules_.text4[1]);
+  betBox(quinella, form.control("Text4(1)"), &rules_.text4[1])
+      ->setAccessibleName(QStringLiteral("連勝 賭ける枠 2"));
 
   clicked(com1_, &DeskRules::com1Click);
   clicked(com2_, &DeskRules::com2Click);
@@ -204,7 +220,9 @@ QLineEdit* Form2::betBox(QWidget* panel, const layout::Control& c, std::string* 
   slot->text = text;
   slot->shown = *text;
   edit->setText(fromUtf8(*text));
-  QObject::connect(edit, &QLineEdit::textEdited, this, [slot](const QString& typed) {
+  // Any change counts as typed, a screen reader's EditableText included; the window's own
+  // refresh writes what the rules already hold.
+  QObject::connect(edit, &QLineEdit::textChanged, this, [slot](const QString& typed) {
     slot->shown = typed.toStdString();
     *slot->text = slot->shown;
   });
@@ -212,7 +230,11 @@ QLineEdit* Form2::betBox(QWidget* panel, const layout::Control& c, std::string* 
 }
 
 void Form2::clicked(QPushButton* b, void (DeskRules::*handler)()) {
-  QObject::connect(b, &QPushButton::clicked, this, [this, handler] { run(handler); });
+  // A hidden button can still be pressed through the accessibility tree; only one the player
+  // sees counts.
+  QObject::connect(b, &QPushButton::clicked, this, [this, b, handler] {
+    if (b->isVisible() && b->isEnabled()) run(handler);
+  });
 }
 
 void Form2::run(void (DeskRules::*handler)()) {
@@ -232,6 +254,13 @@ void Form2::refresh() {
     text2Shown_[i] = rules_.text2[i];
     text2_[i]->setText(fromUtf8(text2Shown_[i]));
   }
+  for (int k = 0; k < kRacers; ++k) {
+    const QString said = QStringLiteral("%1枠 %2 オッズ %3")
+                             .arg(k + 1)
+                             .arg(fromUtf8(rules_.text2[DeskRules::nameBox(k)]).simplified(),
+                                  fromUtf8(rules_.text2[DeskRules::oddsBox(k)]));
+    if (brackets_[k]->accessibleName() != said) brackets_[k]->setAccessibleName(said);
+  }
   // Whatever appears is shown before anything disappears, so the focus has somewhere to go.
   const std::pair<QWidget*, bool> shown[] = {{tan_[0], rules_.tanVisible[0]},
                                              {tan_[1], rules_.tanVisible[1]},
@@ -242,7 +271,11 @@ void Form2::refresh() {
     if (on && w->isHidden()) w->show();
   }
   for (const auto& [w, on] : shown) {
-    if (!on && !w->isHidden()) w->hide();
+    if (on || w->isHidden()) continue;
+    // A closing panel hands the focus to "単勝", not to whatever follows it in the Tab order.
+    QWidget* focus = focusWidget();
+    if (focus && (focus == w || w->isAncestorOf(focus)) && !com1_->isHidden()) com1_->setFocus();
+    w->hide();
   }
   for (BetBox& b : bets_) {
     if (*b.text == b.shown) continue;

@@ -33,6 +33,7 @@ class Form2 : public FormView {
   std::string text1Shown_;
   std::array<QLineEdit*, DeskRules::kText2Slots> text2_{};
   std::array<std::string, DeskRules::kText2Slots> text2Shown_{};
+  std::array<QGroupBox*, 6> brackets_{};
   QPushButton* com1_ = nullptr;
   QPushButton* com2_ = nullptr;
   QPushButton* com3_ = nullptr;

@@ -79,8 +79,11 @@ Form5::Form5(ResultRules& rules, ScreenTable& screens)
   text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   text1_->document()->setDocumentMargin(2);
 
-  QObject::connect(com_, &QPushButton::clicked,
-                   [this] { dispatch([this] { rules_.comClick(); }); });
+  // Hidden until the board has risen, and not to be pressed through the accessibility tree
+  // before.
+  QObject::connect(com_, &QPushButton::clicked, [this] {
+    if (com_->isVisible()) dispatch([this] { rules_.comClick(); });
+  });
   setLayoutTabOrder(this, form);
   text1_->setFocus();
 }

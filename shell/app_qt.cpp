@@ -126,6 +126,7 @@ std::unique_ptr<GameSound> loadSoundModule() {
 }
 
 void setUpApplication() {
+  installAccessibility();
   QApplication::setQuitOnLastWindowClosed(false);  // the game ends only through endProgram
   QGuiApplication::setApplicationDisplayName(QString());
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.perukina.Perukina"));

@@ -65,6 +65,10 @@ void QtPlatform::tick() {
   timer_.start(std::max(0, static_cast<int>(std::lround(next - now))));
 }
 
+void QtPlatform::say(const std::string& line, Speech kind) {
+  speaker_.say(QString::fromStdString(line), kind == Speech::Kept);
+}
+
 BoxAnswer QtPlatform::messageBox(const std::string& text, BoxStyle style,
                                  const std::optional<std::string>& title) {
   if (boxHandler_) return boxHandler_(text, style, title.value_or(kProgramTitle));

@@ -10,6 +10,7 @@
 #include "shell/platform.h"
 #include "shell/random.h"
 #include "shell/screens.h"
+#include "shell/speaker_qt.h"
 
 class FormView;
 class QWidget;
@@ -50,6 +51,8 @@ class QtPlatform : public Platform, public ScreenViews {
   }
   void endProgram() override;
   std::string programFolder() override;
+  void say(const std::string& line, Speech kind) override;
+  const Speaker& speaker() const { return speaker_; }
 
   // ScreenViews
   void created(Screen s) override;
@@ -78,4 +81,5 @@ class QtPlatform : public Platform, public ScreenViews {
   std::function<void()> pulseWatch_;
   bool timersStarted_ = false;
   bool pulsing_ = false;
+  Speaker speaker_;
 };

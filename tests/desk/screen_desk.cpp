@@ -2,6 +2,7 @@
 // them, and a disabled desk that takes nothing.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -165,31 +166,35 @@ TEST_F(DeskWindow, MenuBarHoldsFiveCommandsWithoutDropDowns) {
   EXPECT_EQ(names, QStringList({"m11", "m12", "m13", "m14", "op"}));
 }
 
+// The brackets are stops of their own, so a reader hears the roster bracket by bracket.
 TEST_F(DeskWindow, TabOrderSkipsWhatIsHiddenOrDisabled) {
   auto order = [this] {
     QStringList names;
     QWidget* w = desk()->focusWidget();
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 12; ++i) {
       names << w->objectName();
       QTest::keyClick(w, Qt::Key_Tab);
       w = desk()->focusWidget();
     }
     return names;
   };
-  EXPECT_EQ(order(), QStringList({"Com1", "Com2", "Com3", "Com1", "Com2", "Com3", "Com1", "Com2",
-                                  "Com3", "Com1"}));
+  const QStringList roster{"Frame1(0)", "Frame1(1)", "Frame1(2)",
+                           "Frame1(3)", "Frame1(4)", "Frame1(5)"};
+  EXPECT_EQ(order().mid(0, 10),
+            QStringList({"Com1", "Com2", "Com3"}) + roster + QStringList{"Com1"});
   click("Com1");
   pulse();
   edit("Text3(0)")->setFocus();
-  EXPECT_EQ(order().mid(0, 4), QStringList({"Text3(0)", "Command1", "Text5", "Text3(0)"}));
+  EXPECT_EQ(order().mid(0, 10),
+            QStringList({"Text3(0)", "Command1", "Text5"}) + roster + QStringList{"Text3(0)"});
   type("Text3(0)", "1");
   type("Text5", "1");
   click("Command1");
   click("Com2");
   pulse();
   edit("Text3(1)")->setFocus();
-  EXPECT_EQ(order().mid(0, 5),
-            QStringList({"Text3(1)", "Text4(0)", "Text4(1)", "Command2", "Text3(1)"}));
+  EXPECT_EQ(order().mid(0, 11), QStringList({"Text3(1)", "Text4(0)", "Text4(1)", "Command2"}) +
+                                    roster + QStringList{"Text3(1)"});
 }
 
 TEST_F(DeskWindow, PanelsOpenAndCloseWithTheirButtonsAndWatchFollowsOnTheNextTick) {
@@ -369,4 +374,69 @@ TEST_F(DeskWindow, WhileOptionsAreOpenTheDeskTakesNoClicksKeysOrMenu) {
       [this] { app.platform().setScreenEnabled(Screen::Form2, true); });
   click("Com1");
   EXPECT_TRUE(rules().tanVisible[0]);
+}
+
+// What a screen reader finds on the desk, and what it can do there: every box named by its
+// panel's label, the brackets as one line each, text set through the tree counted as typed,
+// and a hidden button that cannot be pressed.
+class DeskAccessible : public DeskWindow {
+ protected:
+  QAccessibleInterface* node(const char* name) const {
+    return QAccessible::queryAccessibleInterface(find<QWidget>(QLatin1String(name)));
+  }
+  QString nameOf(const char* name) const { return node(name)->text(QAccessible::Name); }
+};
+
+TEST_F(DeskAccessible, BoxesAndBracketsAreNamedAsTheyRead) {
+  const std::pair<const char*, const char*> names[] = {
+      {"Text1", "持ち金"},
+      {"Text3(0)", "掛け金-単勝"},
+      {"Text5", "単勝 賭ける枠"},
+      {"Text3(1)", "掛け金-連勝"},
+      {"Text4(0)", "連勝 賭ける枠 1"},
+      {"Text4(1)", "連勝 賭ける枠 2"},
+      {"Tan(0)", "単勝"},
+      {"Tan(1)", "連勝"},
+      {"Com3", "観戦"},
+  };
+  for (const auto& [control, expected] : names) {
+    EXPECT_EQ(nameOf(control), QString::fromUtf8(expected)) << control;
+  }
+  for (int k = 0; k < 6; ++k) {
+    const std::string frame = "Frame1(" + std::to_string(k) + ")";
+    const QString expected =
+        QStringLiteral("%1枠 %2 オッズ %3")
+            .arg(k + 1)
+            .arg(QString::fromStdString(app.game().state.racerNames[k]).simplified(),
+                 QString::fromStdString(oddsText(app.game().state.racerOdds[k])));
+    EXPECT_EQ(nameOf(frame.c_str()), expected);
+    EXPECT_EQ(node(frame.c_str())->role(), QAccessible::Grouping);
+  }
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(desk())->role(), QAccessible::Window);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(desk())->text(QAccessible::Name),
+            desk()->windowTitle());
+}
+
+TEST_F(DeskAccessible, TextSetThroughTheTreeCountsAsTyped) {
+  click("Com1");
+  pulse();
+  node("Text3(0)")->editableTextInterface()->replaceText(0, 0, QStringLiteral("1000"));
+  node("Text5")->setText(QAccessible::Value, QStringLiteral("3"));
+  click("Command1");
+  EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+  EXPECT_FALSE(rules().tanVisible[0]);
+  EXPECT_EQ(rules().text3[0], "1000");
+  EXPECT_EQ(rules().text5, "3");
+}
+
+TEST_F(DeskAccessible, AHiddenButtonCannotBePressedThroughTheTree) {
+  click("Com1");
+  pulse();
+  ASSERT_FALSE(shown("Com3"));
+  QAccessibleActionInterface* press = node("Com3")->actionInterface();
+  ASSERT_NE(press, nullptr);
+  press->doAction(QAccessibleActionInterface::pressAction());
+  QTest::qWait(300);  // the press is animated: its click comes later
+  EXPECT_TRUE(app.platform().screens().visible(Screen::Form2));
+  EXPECT_FALSE(app.platform().screens().loaded(Screen::Form4));
 }
