@@ -87,11 +87,10 @@ TextItem textItem(const layout::Control& c) {
 class RaceCanvas : public QWidget {
  public:
   explicit RaceCanvas(QWidget* parent) : QWidget(parent) {
-    // The race is one painted picture; to a screen reader it is a canvas that holds the focus,
-    // so the lines of the race reach the reader through it.
+    // The race is one painted picture; to a screen reader a canvas. Its lines come through
+    // the window's status lines.
     setProperty("perukinaRole", static_cast<int>(QAccessible::Canvas));
     setAccessibleName(QStringLiteral("レース"));
-    setFocusPolicy(Qt::StrongFocus);
     setObjectName(QStringLiteral("RaceView"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     const layout::Form& form = raceLayout();
@@ -166,7 +165,6 @@ Form4::Form4(RaceRules& rules, ScreenTable& screens)
     : FormView(screens, frameOf(raceLayout())), rules_(rules), canvas_(new RaceCanvas(client())) {
   canvas_->setGeometry(client()->rect());
   setFocusPolicy(Qt::NoFocus);
-  canvas_->setFocus();
   canvas_->display(rules_.controls);
 }
 

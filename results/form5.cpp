@@ -75,6 +75,7 @@ Form5::Form5(ResultRules& rules, ScreenTable& screens)
   text1_->setFont(gameFont(text.font));
   text1_->setAcceptRichText(false);
   text1_->setTabChangesFocus(true);
+  text1_->setAccessibleName(QStringLiteral("結果"));
   text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   text1_->document()->setDocumentMargin(2);

@@ -11,6 +11,7 @@
 
 #include "shell/fonts_qt.h"
 #include "shell/pictures_qt.h"
+#include "shell/speaker_qt.h"
 #include "shell/windowhints_qt.h"
 
 FormView::FormView(ScreenTable& screens, const Frame& frame)
@@ -36,6 +37,15 @@ FormView::FormView(ScreenTable& screens, const Frame& frame)
   setWindowHints(this, frame.closeButton ? WindowKind::ScreenClosing
                        : frame.owner     ? WindowKind::Owned
                                          : WindowKind::Screen);
+}
+
+std::array<QWidget*, 2> FormView::spokenLines() {
+  for (QWidget*& line : spokenLines_) {
+    if (line) continue;
+    line = makeStatusLine(client_);
+    line->show();
+  }
+  return spokenLines_;
 }
 
 void FormView::setMenuBar(QMenuBar* bar) {

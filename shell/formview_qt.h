@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -68,6 +69,8 @@ class FormView : public QWidget {
 
   // Paint what the rules hold; called after every handler.
   virtual void refresh() {}
+  // Where the window's spoken lines go: two status lines of its own, made when first needed.
+  std::array<QWidget*, 2> spokenLines();
 
  protected:
   // The client area, below the menu bar if there is one; controls are its children.
@@ -88,6 +91,7 @@ class FormView : public QWidget {
   Frame frame_;
   QWidget* client_;
   QMenuBar* menuBar_ = nullptr;
+  std::array<QWidget*, 2> spokenLines_{};
 };
 
 // Opens the menu bar as a tap of Alt does, its first command active, or leaves it again.

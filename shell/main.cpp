@@ -7,6 +7,7 @@
 
 int main(int argc, char** argv) {
   chooseDisplay();
+  keepAccessibilityBridge();
   QApplication application(argc, argv);
   setUpApplication();
   std::unique_ptr<GameSound> sound;  // made before the game, so it goes after the windows

@@ -15,7 +15,13 @@
 #include "shell/windowhints_qt.h"
 
 QtPlatform::QtPlatform(ViewFactory factory, std::function<void()> beep)
-    : factory_(std::move(factory)), beep_(std::move(beep)) {
+    : factory_(std::move(factory)),
+      beep_(std::move(beep)),
+      // Lines go to the screen that came last: the newest one made or shown.
+      speaker_([this] {
+        FormView* v = speakingScreen_ ? views_[screenIndex(*speakingScreen_)] : nullptr;
+        return v ? v->spokenLines() : std::array<QWidget*, 2>{};
+      }) {
   screens_.setViews(this);
   random_.seedFromClock();
   timer_.setTimerType(Qt::PreciseTimer);
@@ -138,12 +144,14 @@ void QtPlatform::created(Screen s) {
   FormView*& v = views_[screenIndex(s)];
   if (v) v->deleteLater();
   v = factory_ ? factory_(s) : nullptr;
+  speakingScreen_ = s;
 }
 
 void QtPlatform::shown(Screen s) {
   if (FormView* v = views_[screenIndex(s)]) {
     shownOrder_.erase(std::remove(shownOrder_.begin(), shownOrder_.end(), s), shownOrder_.end());
     shownOrder_.push_back(s);
+    speakingScreen_ = s;
     // An owned screen stays in front of its owner: the window manager keeps a transient
     // window above the one it is transient for, and minimises and restores them together.
     // The offscreen platform (tests) has no window manager to keep it there, and there an owned

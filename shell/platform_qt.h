@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "shell/platform.h"
@@ -82,4 +83,5 @@ class QtPlatform : public Platform, public ScreenViews {
   bool timersStarted_ = false;
   bool pulsing_ = false;
   Speaker speaker_;
+  std::optional<Screen> speakingScreen_;
 };

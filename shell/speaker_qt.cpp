@@ -14,52 +14,70 @@ constexpr int kSettleMs = 400;
 constexpr int kRetryMs = 50;
 }  // namespace
 
-Speaker::Speaker() {
+Speaker::Speaker(Lines lines) : lines_(std::move(lines)) {
   timer_.setSingleShot(true);
   QObject::connect(&timer_, &QTimer::timeout, this, [this] { next(); });
-  QObject::connect(qApp, &QApplication::focusChanged, this, [this] { focusMoved_.start(); });
+  QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (!now || now->objectName() != QLatin1String("StatusLine")) focusMoved_.start();
+  });
 }
 
-void Speaker::say(const QString& line, bool kept) {
-  if (line.isEmpty()) return;
+void Speaker::say(const QString& text, bool kept) {
+  if (text.isEmpty()) return;
   if (!kept) {
     for (auto it = queue_.begin(); it != queue_.end();) {
       it = it->kept ? it + 1 : queue_.erase(it);
     }
   }
-  queue_.push_back({line, kept});
+  queue_.push_back({text, kept});
   if (!holding_ && !timer_.isActive()) timer_.start(0);
 }
 
 void Speaker::next() {
   holding_ = false;
-  QWidget* w = QApplication::focusWidget();
-  if (focus_ && focus_ != w) {
-    focus_->setAccessibleDescription(restore_);
-    focus_ = nullptr;
-  }
   if (queue_.empty()) {
-    if (focus_) focus_->setAccessibleDescription(restore_);
-    focus_ = nullptr;
+    // All said: the player's focus goes back where it was, if that is still there to use.
+    QWidget* now = QApplication::focusWidget();
+    if (returnTo_ && now && now->objectName() == QLatin1String("StatusLine") &&
+        returnTo_->window() == now->window() && returnTo_->isVisible() && returnTo_->isEnabled()) {
+      returnTo_->setFocus(Qt::OtherFocusReason);
+    }
+    returnTo_ = nullptr;
     return;
   }
-  if (!w || !w->window()->isActiveWindow()) {
+  const std::array<QWidget*, 2> targets = lines_();
+  QWidget* window = targets[0] ? targets[0]->window() : nullptr;
+  if (!window || !window->isVisible() || !window->isActiveWindow()) {
     timer_.start(kRetryMs);
     return;
   }
+  // The reader first says whatever the player moved to; the line comes after it.
   if (focusMoved_.isValid() && focusMoved_.elapsed() < kSettleMs) {
     timer_.start(static_cast<int>(kSettleMs - focusMoved_.elapsed()));
     return;
   }
-  if (w != focus_) {
-    restore_ = w->accessibleDescription();
-    focus_ = w;
-  }
   const Line line = queue_.front();
   queue_.pop_front();
+  QWidget* before = QApplication::focusWidget();
+  if (before && before->objectName() != QLatin1String("StatusLine")) returnTo_ = before;
+  QWidget* target = targets[0]->hasFocus() ? targets[1] : targets[0];
+  target->setAccessibleName(line.text);
+  target->setFocus(Qt::OtherFocusReason);
+  focusMoved_.invalidate();  // moved by the line itself: nothing to wait for
   holding_ = true;
-  w->setAccessibleDescription(line.text);
   timer_.start(holdMs(line.text));
+}
+
+QWidget* makeStatusLine(QWidget* parent) {
+  auto* w = new QWidget(parent);
+  // The role first: the first accessibility event (a name set) makes the interface for good.
+  w->setProperty("perukinaRole", static_cast<int>(QAccessible::StaticText));
+  w->setObjectName(QStringLiteral("StatusLine"));
+  w->setAccessibleName(QStringLiteral("お知らせ"));
+  w->setFocusPolicy(Qt::ClickFocus);
+  w->setGeometry(0, 0, 1, 1);
+  w->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return w;
 }
 
 namespace {
@@ -77,4 +95,10 @@ QAccessibleInterface* gameAccessible(const QString& key, QObject* object) {
 
 void installAccessibility() {
   QAccessible::installFactory(gameAccessible);
+}
+
+void keepAccessibilityBridge() {
+  if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
+    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+  }
 }

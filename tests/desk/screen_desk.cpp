@@ -440,3 +440,23 @@ TEST_F(DeskAccessible, AHiddenButtonCannotBePressedThroughTheTree) {
   EXPECT_TRUE(app.platform().screens().visible(Screen::Form2));
   EXPECT_FALSE(app.platform().screens().loaded(Screen::Form4));
 }
+
+// An accepted bet is said through one of the window's status lines: it takes the line as its
+// name and the focus, which a screen reader speaks.
+TEST_F(DeskAccessible, AnAcceptedBetIsSaidOnTheStatusLine) {
+  desk()->activateWindow();
+  click("Com1");
+  pulse();
+  type("Text3(0)", "1000");
+  type("Text5", "3");
+  click("Command1");
+  QWidget* line = nullptr;
+  for (int i = 0; i < 40 && !(line && !line->accessibleName().isEmpty()); ++i) {
+    QTest::qWait(50);
+    line = QApplication::focusWidget();
+  }
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->accessibleName(), QStringLiteral("単勝 3枠 1000円 受付"));
+  EXPECT_EQ(line->objectName(), QStringLiteral("StatusLine"));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(line)->role(), QAccessible::StaticText);
+}
