@@ -1,6 +1,7 @@
 // The result screen's window.
 #include "results/form5.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -20,11 +21,27 @@ constexpr int kText1LinePitch = 18;  // pixels, for the 16-pixel face of Text1
 class ResultSurface : public QWidget {
  public:
   explicit ResultSurface(QWidget* parent)
-      : QWidget(parent), font_(gameFont(resultsLayout().control("nam(0)").font)) {}
+      : QWidget(parent), font_(gameFont(resultsLayout().control("nam(0)").font)) {
+    // The painted lines, as a screen reader finds them: one text object each, where it shows.
+    for (size_t k = 0; k < lines_.size(); ++k) {
+      auto* line = new QWidget(this);
+      line->setProperty("perukinaRole", static_cast<int>(QAccessible::StaticText));
+      line->setObjectName(QStringLiteral("nam(%1)").arg(k));
+      line->setAttribute(Qt::WA_TransparentForMouseEvents);
+      lines_[k] = line;
+    }
+  }
 
   // Repaints only when a caption or a top changed.
   void paintBoard(const ResultBoard& board) {
     if (board.captions == captions_ && board.tops == tops_) return;
+    const QFontMetrics metrics(font_);
+    for (size_t k = 0; k < lines_.size(); ++k) {
+      const QString caption = QString::fromStdString(board.captions[k]);
+      if (board.captions[k] != captions_[k]) lines_[k]->setAccessibleName(caption);
+      lines_[k]->setGeometry(px(ResultBoard::kLeft), px(board.tops[k]),
+                             metrics.horizontalAdvance(caption), metrics.height());
+    }
     captions_ = board.captions;
     tops_ = board.tops;
     update();
@@ -47,6 +64,7 @@ class ResultSurface : public QWidget {
   QFont font_;
   std::array<std::string, 6> captions_{};
   std::array<int, 6> tops_{};
+  std::array<QWidget*, 6> lines_{};
 };
 
 Form5::Form5(ResultRules& rules, ScreenTable& screens)

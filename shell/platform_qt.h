@@ -53,7 +53,7 @@ class QtPlatform : public Platform, public ScreenViews {
   void endProgram() override;
   std::string programFolder() override;
   void say(const std::string& line, Speech kind) override;
-  const Speaker& speaker() const { return speaker_; }
+  Speaker& speaker() { return speaker_; }
 
   // ScreenViews
   void created(Screen s) override;

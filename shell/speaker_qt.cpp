@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QEvent>
 
 #include "shell/formview_qt.h"
 
@@ -12,9 +13,11 @@ namespace {
 // off by it.
 constexpr int kSettleMs = 400;
 constexpr int kRetryMs = 50;
+constexpr int kKeyQuietMs = 700;
 }  // namespace
 
 Speaker::Speaker(Lines lines) : lines_(std::move(lines)) {
+  qApp->installEventFilter(this);
   timer_.setSingleShot(true);
   QObject::connect(&timer_, &QTimer::timeout, this, [this] { next(); });
   QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -23,7 +26,9 @@ Speaker::Speaker(Lines lines) : lines_(std::move(lines)) {
 }
 
 void Speaker::say(const QString& text, bool kept) {
-  if (text.isEmpty()) return;
+  // With no assistive technology listening nobody hears the line, and moving the focus would
+  // only get in the player's way.
+  if (text.isEmpty() || !(alwaysSpeak_ || QAccessible::isActive())) return;
   if (!kept) {
     for (auto it = queue_.begin(); it != queue_.end();) {
       it = it->kept ? it + 1 : queue_.erase(it);
@@ -51,9 +56,14 @@ void Speaker::next() {
     timer_.start(kRetryMs);
     return;
   }
-  // The reader first says whatever the player moved to; the line comes after it.
+  // The reader first says whatever the player moved to or typed; the line comes after it, and
+  // never takes the focus from under a player's fingers.
   if (focusMoved_.isValid() && focusMoved_.elapsed() < kSettleMs) {
     timer_.start(static_cast<int>(kSettleMs - focusMoved_.elapsed()));
+    return;
+  }
+  if (keyPressed_.isValid() && keyPressed_.elapsed() < kKeyQuietMs) {
+    timer_.start(static_cast<int>(kKeyQuietMs - keyPressed_.elapsed()));
     return;
   }
   const Line line = queue_.front();
@@ -66,6 +76,11 @@ void Speaker::next() {
   focusMoved_.invalidate();  // moved by the line itself: nothing to wait for
   holding_ = true;
   timer_.start(holdMs(line.text));
+}
+
+bool Speaker::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) keyPressed_.start();
+  return QObject::eventFilter(watched, event);
 }
 
 QWidget* makeStatusLine(QWidget* parent) {

@@ -28,8 +28,17 @@ class Speaker : public QObject {
   // The lines not yet given to the reader.
   size_t waiting() const { return queue_.size(); }
 
-  // How long a line holds the reader before the next one may take its place.
-  static int holdMs(const QString& line) { return 200 + 100 * static_cast<int>(line.size()); }
+  // How long a line holds the reader before the next one may take its place: about as long as
+  // a voice takes to say it.
+  int holdMs(const QString& line) const {
+    return static_cast<int>(holdScale_ * (200 + 100 * static_cast<int>(line.size())));
+  }
+  // For screen tests, which need no real voice's time and have no reader to switch it on.
+  void setHoldScale(double scale) { holdScale_ = scale; }
+  void setAlwaysSpeak(bool on) { alwaysSpeak_ = on; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void next();
@@ -42,7 +51,10 @@ class Speaker : public QObject {
   std::deque<Line> queue_;
   QTimer timer_;
   bool holding_ = false;
+  double holdScale_ = 1.0;
+  bool alwaysSpeak_ = false;
   QElapsedTimer focusMoved_;
+  QElapsedTimer keyPressed_;
   QPointer<QWidget> returnTo_;  // the player's focus before the lines took it
 };
 

@@ -444,6 +444,7 @@ TEST_F(DeskAccessible, AHiddenButtonCannotBePressedThroughTheTree) {
 // An accepted bet is said through one of the window's status lines: it takes the line as its
 // name and the focus, which a screen reader speaks.
 TEST_F(DeskAccessible, AnAcceptedBetIsSaidOnTheStatusLine) {
+  app.platform().speaker().setAlwaysSpeak(true);  // as when a screen reader listens
   desk()->activateWindow();
   click("Com1");
   pulse();

@@ -1,6 +1,8 @@
 // The result screen on real widgets: the text box, the rise, "ＯＫ" back to the desk.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -8,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
+#include "results/resultboard.h"
 #include "results/settlement.h"
 #include "shell/app_qt.h"
 #include "shell/formview_qt.h"
@@ -64,4 +67,53 @@ TEST(Form5Screen, RisesShowsOkOnThe44thTickAndReturnsToTheDesk) {
   EXPECT_EQ(purseLine->toPlainText(), QStringLiteral("持ち金－21500"));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(app.platform().view(Screen::Form5), nullptr);
+}
+
+// To a screen reader the risen board is six text objects in place order, the lines are said
+// one by one through the window's status lines, and the player's focus comes back after them;
+// "ＯＫ" cannot be pressed through the tree before the board has risen.
+TEST(Form5Screen, TheBoardIsReadAndSaidInOrder) {
+  App app(nullptr);
+  app.platform().speaker().setAlwaysSpeak(true);  // as when a screen reader listens
+  Module1& state = app.game().state;
+  for (int i = 0; i < 6; ++i) {
+    state.racerNames[i] = "名前  " + std::to_string(i + 1);
+    state.racerOdds[i] = 5000.0f;
+    state.finishPlaces[i] = 6 - i;
+    state.finishTicks[i] = 2000 - 10 * i;
+  }
+  state.purse = 10000;
+  app.platform().speaker().setHoldScale(0.1);
+  app.platform().showScreen(Screen::Form5);
+  FormView* view = app.platform().view(Screen::Form5);
+  view->activateWindow();
+  auto* com = view->findChild<QPushButton*>("com");
+  QAccessible::queryAccessibleInterface(com)->actionInterface()->doAction(
+      QAccessibleActionInterface::pressAction());
+  QTest::qWait(300);  // an animated press clicks later
+  EXPECT_TRUE(app.platform().screens().loaded(Screen::Form5)) << "pressed while hidden";
+
+  for (int tick = 0; tick < 44; ++tick) app.platform().screens().pulse();
+  for (int k = 0; k < 6; ++k) {
+    auto* line = view->findChild<QWidget*>(QStringLiteral("nam(%1)").arg(k));
+    ASSERT_NE(line, nullptr);
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(line);
+    EXPECT_EQ(node->role(), QAccessible::StaticText);
+    EXPECT_EQ(node->text(QAccessible::Name).toStdString(), resultLine(state, 5 - k, k + 1));
+  }
+
+  QStringList said;
+  auto* text1 = view->findChild<QTextEdit*>("Text1");
+  for (int i = 0; i < 1000 && !(said.size() == 8 && text1->hasFocus()); ++i) {
+    QTest::qWait(10);
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->objectName() == QLatin1String("StatusLine") &&
+        (said.isEmpty() || said.back() != focus->accessibleName())) {
+      said << focus->accessibleName();
+    }
+  }
+  EXPECT_EQ(said, QStringList({"1番 6枠 名前 6 195", "2番 5枠 名前 5 196", "3番 4枠 名前 4 197",
+                               "4番 3枠 名前 3 198", "5番 2枠 名前 2 199", "6番 1枠 名前 1 200",
+                               "払い戻し 0円", "残金 10000円"}));
+  EXPECT_TRUE(text1->hasFocus()) << "the focus goes back to the box";
 }
