@@ -1,5 +1,5 @@
 // The game in a page: the third platform, beside the Qt one and the test double. The rules run
-// unchanged; the page (web/site/game.js) draws each screen from its description and from the
+// unchanged; the page (web/site/*.js) draws each screen from its description and from the
 // state the rules hold, which this file hands over as JSON after every handler.
 #include <emscripten.h>
 
@@ -18,7 +18,7 @@
 #include "shell/title_layout.h"
 #include "web/json.h"
 
-// The page's side, in web/site/game.js.
+// The page's side: what the rules tell it is web/site/main.js.
 EM_JS(void, pageScreen, (int screen, const char* what),
       { Module.page.screen(screen, UTF8ToString(what)); });
 EM_JS(void, pageRefresh, (), { Module.page.refresh(); });
