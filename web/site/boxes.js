@@ -20,7 +20,6 @@ function showBox(text, style, title) {
     box.className = "window box";
     box.setAttribute("role", "alertdialog");
     box.setAttribute("aria-label", title);
-    box.style.position = "relative";
     box.innerHTML =
       '<div class="caption"><span class="title"></span></div>' +
       '<div class="body"></div><div class="buttons"></div>';
@@ -79,9 +78,22 @@ function showBox(text, style, title) {
       list[(i + (e.shiftKey ? list.length - 1 : 1)) % list.length].focus();
       e.preventDefault();
     });
+    const over = frontScreen();
     modal.appendChild(box);
     document.body.appendChild(modal);
+    centreBox(box, over >= 0 ? windows[over].el : null);
     first.focus();
   });
 }
 
+
+// A box opens centred on the window that shows it, as on the desktop, and wholly on the page.
+function centreBox(box, over) {
+  const vw = document.documentElement.clientWidth;
+  const vh = window.innerHeight;
+  const r = over ? over.getBoundingClientRect() : { left: 0, top: 0, width: vw, height: vh };
+  const x = r.left + r.width / 2 - box.offsetWidth / 2;
+  const y = r.top + r.height / 2 - box.offsetHeight / 2;
+  box.style.left = Math.round(Math.max(0, Math.min(x, vw - box.offsetWidth))) + "px";
+  box.style.top = Math.round(Math.max(0, Math.min(y, vh - box.offsetHeight))) + "px";
+}

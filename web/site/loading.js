@@ -32,6 +32,7 @@ var Module = {
       ),
     ).finally(() => {
       wasm.start();
+      loadRacePictures();
       window.perukina.ready = true;
       // The frame after the next has been painted with the title in it.
       requestAnimationFrame(() => requestAnimationFrame(() => performance.mark("title-painted")));

@@ -17,6 +17,8 @@ const page = {
       raise(screen);
       if (first) {
         fitLabels(screen);
+        activeScreen = screen;
+        fitPage();
         paint(screen, true);
         focusFirst(screen);
       }
@@ -24,6 +26,13 @@ const page = {
       const w = windows[screen];
       if (w) w.el.remove();
       windows[screen] = null;
+      // The window below takes the focus back once the handler is done (it may be re-enabled
+      // after this).
+      setTimeout(() => {
+        if (activeScreen === screen || !windows[activeScreen]) activeScreen = frontScreen();
+        fitPage();
+        restoreFocus();
+      }, 0);
     } else if (what === "enabled" || what === "disabled") {
       const w = windows[screen];
       if (!w) return;
@@ -69,10 +78,16 @@ let ticks = 0;
 let clockStart = 0;
 let lateTicks = 0;
 let raceTicks = 0; // pulses while the race screen is loaded, for the benchmarks
+let pulseHeld = false; // the page is hidden: no ticks until it shows again
 // Ticks stay on a 15.625 ms grid; a late tick is not repeated to catch up, as on the desktop.
-// A background tab gets its timers slowed by the browser, so the game slows with them.
+// A hidden page gets its timers slowed to a crawl by the browser, so the game holds still
+// instead, and the music with it; both go on together when the page shows again.
 function pulse() {
   if (!ticking) return;
+  if (document.hidden) {
+    pulseHeld = true;
+    return;
+  }
   if (!boxOpen) {
     wasm.pulse();
     if (windows[3]) raceTicks += 1;
@@ -83,6 +98,19 @@ function pulse() {
   ticks = Math.max(ticks + 1, due);
   setTimeout(pulse, Math.max(0, Math.ceil((ticks + 1) * TICK_MS - now)));
 }
+
+document.addEventListener("visibilitychange", () => {
+  if (document.hidden) {
+    sound.hold();
+    return;
+  }
+  sound.resume();
+  if (pulseHeld && ticking) {
+    pulseHeld = false;
+    clockStart = performance.now() - ticks * TICK_MS; // the grid goes on from here
+    setTimeout(pulse, TICK_MS);
+  }
+});
 
 document.getElementById("again").addEventListener("click", () => location.reload());
 

@@ -16,6 +16,18 @@ const sound = {
     }
     if (this.context && this.context.state === "suspended") this.context.resume();
   },
+  // A hidden page holds the sound: the synthesizer's clock stops with its audio context, so
+  // the music waits exactly where the race does.
+  hold() {
+    if (this.context && this.context.state === "running") {
+      this.held = true;
+      this.context.suspend();
+    }
+  },
+  resume() {
+    if (this.held && this.context) this.context.resume();
+    this.held = false;
+  },
   beep() {
     this.beeps += 1;
     const c = this.context;

@@ -32,8 +32,9 @@ function controlElement(screen, c, form) {
       el.spellcheck = false;
       el.style.textAlign = c.align;
       if (screen === 1 && c.name === "Text1") el.readOnly = true;
-      // The result text fits its four lines as designed, whatever the face's own line gap.
-      if (screen === 4) el.style.lineHeight = "18px";
+      // Stakes and brackets bring a phone's number pad; the box still takes any text, which
+      // the rules read as they do on the desktop.
+      if (screen === 1 && /^Text[345]/.test(c.name)) el.inputMode = "numeric";
       el.addEventListener("input", () => wasm.setText(screen, c.name, el.value));
       break;
     }
@@ -79,6 +80,9 @@ function controlElement(screen, c, form) {
     el.style.height = px(c.height) + "px";
   }
   el.style.font = cssFont(c.font);
+  // The result text fits its lines as designed, whatever the face's own line gap (set after
+  // the font, whose shorthand resets it).
+  if (c.kind === "textbox" && screen === 4) el.style.lineHeight = "18px";
   if (c.font.underline) {
     // The face's line box is taller than the designed label and its underline would fall
     // below it; a line box of the letters' size keeps the underline inside, as on the desktop.
@@ -144,7 +148,8 @@ function scrollBar(screen, c) {
       const startX = e.clientX;
       const startV = el.value;
       const room = track.clientWidth - thumb.offsetWidth;
-      const move = (m) => set(Math.round(startV + ((m.clientX - startX) / room) * (max - min)));
+      const move = (m) =>
+        set(Math.round(startV + ((m.clientX - startX) / gameScale / room) * (max - min)));
       const up = () => {
         window.removeEventListener("pointermove", move);
         window.removeEventListener("pointerup", up);
@@ -241,6 +246,8 @@ function buildWindow(screen) {
       b.dataset.name = m.name;
       b.tabIndex = -1;
       b.addEventListener("click", () => click(screen, m.name));
+      // A click on the menu leaves the focus where it was, as on the desktop.
+      b.addEventListener("mousedown", (e) => e.preventDefault());
       bar.appendChild(b);
     }
     el.appendChild(bar);
@@ -257,8 +264,11 @@ function buildWindow(screen) {
   if (screen === 3) {
     const canvas = document.createElement("canvas");
     canvas.className = "ctl";
-    canvas.width = px(form.clientWidth);
-    canvas.height = px(form.clientHeight);
+    canvas.dataset.width = String(px(form.clientWidth));
+    canvas.dataset.height = String(px(form.clientHeight));
+    canvas.style.width = canvas.dataset.width + "px";
+    canvas.style.height = canvas.dataset.height + "px";
+    sizeRaceCanvas(canvas, gameScale);
     canvas.style.left = "0px";
     canvas.style.top = "0px";
     canvas.dataset.name = "RaceView";
@@ -328,11 +338,11 @@ function fitLabels(screen) {
 function dragBy(handle, el) {
   handle.addEventListener("pointerdown", (e) => {
     if (e.target.closest("button")) return;
-    const sx = e.clientX - el.offsetLeft;
-    const sy = e.clientY - el.offsetTop;
+    const sx = e.clientX / gameScale - el.offsetLeft;
+    const sy = e.clientY / gameScale - el.offsetTop;
     const move = (m) => {
-      el.style.left = m.clientX - sx + "px";
-      el.style.top = m.clientY - sy + "px";
+      el.style.left = Math.round(m.clientX / gameScale - sx) + "px";
+      el.style.top = Math.round(m.clientY / gameScale - sy) + "px";
     };
     const up = () => {
       window.removeEventListener("pointermove", move);
@@ -342,6 +352,55 @@ function dragBy(handle, el) {
     window.addEventListener("pointerup", up);
   });
 }
+
+// --- the page's size: the active window fits the screen it is shown on ---------------------
+
+let gameScale = 1; // CSS pixels per designed pixel
+let activeScreen = -1; // the window shown last, which the page fits
+
+// At its designed size where there is room (a laptop, a 4K screen at 2x), scaled down to fit
+// where there is not (a phone, either way up); the window is moved into view if it lies
+// outside. The race canvas follows with one bitmap pixel per device pixel.
+function fitPage() {
+  const w = windows[activeScreen];
+  if (!w || w.el.hidden) return;
+  const view = window.visualViewport;
+  const vw = document.documentElement.clientWidth;
+  const vh = Math.min(window.innerHeight, view ? Math.round(view.height * view.scale) : Infinity);
+  const edge = 1; // the window's outline
+  const width = w.el.offsetWidth + 2 * edge;
+  const height = w.el.offsetHeight + 2 * edge;
+  const scale = Math.min(1, vw / width, vh / height);
+  gameScale = scale;
+  desktop.style.transform = scale === 1 ? "" : `scale(${scale})`;
+  desktop.style.width = scale === 1 ? "" : vw / scale + "px";
+  desktop.style.height = scale === 1 ? "" : vh / scale + "px";
+  const room = { w: vw / scale, h: vh / scale };
+  const left = Math.max(edge, Math.min(w.el.offsetLeft, Math.floor(room.w - width + edge)));
+  const top = Math.max(edge, Math.min(w.el.offsetTop, Math.floor(room.h - height + edge)));
+  w.el.style.left = left + "px";
+  w.el.style.top = top + "px";
+  for (const other of windows) {
+    if (other && other.controls.RaceView && sizeRaceCanvas(other.controls.RaceView, scale)) {
+      other.state = ""; // a new bitmap is blank until the next paint
+      paint(Number(other.el.dataset.screen), true);
+    }
+  }
+}
+window.addEventListener("resize", fitPage);
+if (window.visualViewport) window.visualViewport.addEventListener("resize", fitPage);
+// A window moved to a screen of another pixel ratio redraws its canvas at the new one.
+function watchPixelRatio() {
+  matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener(
+    "change",
+    () => {
+      fitPage();
+      watchPixelRatio();
+    },
+    { once: true },
+  );
+}
+watchPixelRatio();
 
 function raise(screen) {
   const w = windows[screen];
@@ -374,11 +433,136 @@ function focusFirst(screen) {
   else windows[screen].el.focus?.();
 }
 
+// A control that disappears hands the focus on to the next one in tab order, as the desktop's
+// focus chain does.
+function focusNextAfter(screen, gone) {
+  const w = windows[screen];
+  const order = w.form.tabOrder;
+  const list = focusables(screen);
+  if (!list.length) return;
+  const at = order.indexOf(gone.dataset.name);
+  const next = list.find((el) => order.indexOf(el.dataset.name) > at) || list[0];
+  next.focus({ preventScroll: true });
+}
+
+// The window in front, and the control that last had the focus in each window, so the focus
+// comes back where it was when a window on top closes.
+function frontScreen() {
+  let best = -1;
+  let z = -1;
+  windows.forEach((w, s) => {
+    if (w && !w.el.hidden && !w.el.inert && Number(w.el.style.zIndex) > z) {
+      z = Number(w.el.style.zIndex);
+      best = s;
+    }
+  });
+  return best;
+}
+document.addEventListener("focusin", (e) => {
+  const el = e.target.closest(".window[data-screen]");
+  const w = el && windows[Number(el.dataset.screen)];
+  if (w && e.target.dataset.name && !e.target.closest(".menubar")) w.lastFocus = e.target;
+});
+function restoreFocus() {
+  const a = document.activeElement;
+  if (a && a !== document.body && a.isConnected && !a.closest("[hidden]")) return;
+  const s = frontScreen();
+  if (s < 0) return;
+  raise(s);
+  const last = windows[s].lastFocus;
+  if (last && last.isConnected && !last.closest("[hidden]") && !last.disabled) {
+    last.focus({ preventScroll: true });
+  } else {
+    focusFirst(s);
+  }
+}
+
+// --- the menu bar by keys: F10 or a tap of Alt opens it, the arrows choose, Return runs, Escape
+// leaves; the chosen command is highlighted --------------------------------------------------
+
+let menuOpen = null; // { bar, back: the element that had the focus }
+let altAlone = false;
+
+function openMenu() {
+  const s = frontScreen();
+  const bar = s >= 0 && windows[s].el.querySelector(".menubar");
+  if (!bar) return false;
+  menuOpen = { bar, back: document.activeElement };
+  bar.classList.add("keys");
+  bar.querySelector("button").focus({ preventScroll: true });
+  return true;
+}
+function closeMenu(restore) {
+  if (!menuOpen) return;
+  const { bar, back } = menuOpen;
+  menuOpen = null;
+  bar.classList.remove("keys");
+  if (restore && back && back.isConnected && !back.closest("[hidden]")) back.focus({ preventScroll: true });
+  else if (bar.contains(document.activeElement)) document.activeElement.blur();
+}
+document.addEventListener(
+  "keydown",
+  (e) => {
+    altAlone = e.key === "Alt" && !e.repeat;
+    if (boxOpen) return;
+    if (e.key === "F10" && !e.shiftKey && !e.ctrlKey && !e.altKey) {
+      if (menuOpen) closeMenu(true);
+      else openMenu();
+      e.preventDefault();
+      return;
+    }
+    if (!menuOpen) return;
+    const items = [...menuOpen.bar.querySelectorAll("button")];
+    const i = items.indexOf(document.activeElement);
+    if (e.key === "ArrowRight" || e.key === "ArrowLeft") {
+      const step = e.key === "ArrowRight" ? 1 : items.length - 1;
+      items[(Math.max(i, 0) + step) % items.length].focus({ preventScroll: true });
+    } else if (e.key === "Enter" || e.key === " ") {
+      const item = items[Math.max(i, 0)];
+      closeMenu(true);
+      item.click();
+    } else if (e.key === "Escape") {
+      closeMenu(true);
+    } else if (e.key !== "Alt" && e.key !== "Tab") {
+      return;
+    } else if (e.key === "Tab") {
+      closeMenu(true);
+    }
+    e.preventDefault();
+    e.stopPropagation();
+  },
+  { capture: true },
+);
+document.addEventListener(
+  "keyup",
+  (e) => {
+    if (e.key !== "Alt" || !altAlone) return;
+    altAlone = false;
+    if (boxOpen) return;
+    if (menuOpen) closeMenu(true);
+    else openMenu();
+    e.preventDefault();
+  },
+  { capture: true },
+);
+document.addEventListener("pointerdown", () => {
+  altAlone = false;
+  if (menuOpen) closeMenu(false);
+});
+document.addEventListener("focusout", (e) => {
+  if (menuOpen && !menuOpen.bar.contains(e.relatedTarget)) {
+    menuOpen.bar.classList.remove("keys");
+    menuOpen = null;
+  }
+});
+
 function paint(screen, force) {
   const w = windows[screen];
   if (!w || w.el.hidden) return;
   const json = wasm.state(screen);
-  if (!force && json === w.state) return;
+  const pictureCame = screen === 3 && raceDirty;
+  if (!force && !pictureCame && json === w.state) return;
+  if (screen === 3) raceDirty = false;
   w.state = json;
   const s = JSON.parse(json);
   const c = w.controls;
@@ -392,7 +576,11 @@ function paint(screen, force) {
       if (c[k].value !== s[k]) c[k].value = s[k];
     }
     // The focus never stays on a control that just disappeared.
-    if (document.activeElement && document.activeElement.closest("[hidden]")) focusFirst(1);
+    const a = document.activeElement;
+    if (a && a.closest("[hidden]") && w.el.contains(a)) focusNextAfter(1, a);
+    else if (w.lastFocus && w.lastFocus.closest("[hidden]") && (!a || a === document.body)) {
+      focusNextAfter(1, w.lastFocus);
+    }
   } else if (screen === 3) {
     paintRace(w, s);
   } else if (screen === 4) {
