@@ -38,9 +38,28 @@ function serve() {
   });
 }
 
+// Firefox plays sound only through a sound server: a PulseAudio of the run's own, with a null
+// sink, in a folder of its own.
+let pulse;
+async function soundServer() {
+  const dir = fs.mkdtempSync(path.join(require("os").tmpdir(), "perukina-pulse-"));
+  const env = { ...process.env, HOME: dir, XDG_RUNTIME_DIR: dir, PULSE_RUNTIME_PATH: path.join(dir, "pulse") };
+  pulse = spawn(
+    "pulseaudio",
+    ["-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit", "-L", "module-null-sink sink_name=perukina",
+      "-L", "module-native-protocol-unix auth-anonymous=1"],
+    { env, stdio: "ignore" },
+  );
+  const socket = path.join(dir, "pulse", "native");
+  for (let i = 0; i < 200 && !fs.existsSync(socket); i++) await sleep(50);
+  assert.ok(fs.existsSync(socket), "PulseAudio started");
+  return "unix:" + socket;
+}
+
 async function shutdown() {
   if (browser) await browser.close().catch(() => {});
   if (server && server.exitCode === null) server.kill("SIGTERM");
+  if (pulse && pulse.exitCode === null) pulse.kill("SIGTERM");
 }
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -610,6 +629,7 @@ async function theEnds(url) {
             browser: "firefox",
             executablePath: firefoxEsr,
             headless: true,
+            env: { ...process.env, PULSE_SERVER: await soundServer() },
             extraPrefsFirefox: { "media.autoplay.default": 0, "media.volume_scale": "0.0" },
           }
         : { executablePath: chromium, headless: true, args: ["--no-sandbox", "--mute-audio"] },
