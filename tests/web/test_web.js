@@ -139,14 +139,15 @@ async function shot(page, name) {
 
 // One race picture's first request fails, and another's every request: the page asks again
 // for the first and leaves the second's place empty.
-const FAIL_ONCE = "picRunStride.png";
-const NEVER = "picCheer.png";
-async function failPictures(page) {
+// (Files are known by the name before their first dot, whatever the server adds after it.)
+const FAIL_ONCE = "picRunStride";
+const NEVER = ["picCheer"];
+async function failRequests(page, never = NEVER) {
   page.failed = [];
   await page.setRequestInterception(true);
   page.on("request", (r) => {
-    const name = r.url().split("/").pop();
-    if ((name === FAIL_ONCE && !page.failed.includes(name)) || name === NEVER) {
+    const name = r.url().split("/").pop().split(/[.?]/)[0];
+    if ((name === FAIL_ONCE && !page.failed.includes(name)) || never.includes(name)) {
       page.failed.push(name);
       r.abort("failed");
     } else {
@@ -161,7 +162,7 @@ async function open(url, viewport = { width: 1000, height: 720 }, options = {}) 
   page.on("pageerror", (e) => errors.push(e.message));
   page.errors = errors;
   page.taps = !!viewport.hasTouch;
-  if (options.failPictures) await failPictures(page);
+  if (options.fail) await failRequests(page, options.fail);
   await page.setViewport(viewport);
   await page.goto(url, { waitUntil: "load" });
   await page.waitForFunction(() => window.perukina && window.perukina.ready, { timeout: 30000 });
@@ -274,6 +275,35 @@ async function hiddenRace(page) {
   assert.equal((await now())[2], "running");
 }
 
+// Without music.mid and without the SoundFont the race runs silent on the same clock.
+async function silentRace(url) {
+  const page = await open(url, undefined, { fail: ["music", "TimGM6mb"] });
+  current = page;
+  await click(page, 0, "Command1");
+  await waitWindow(page, 1);
+  await click(page, 1, "Com1");
+  await type(page, 1, "Text3(0)", "100");
+  await type(page, 1, "Text5", "1");
+  await click(page, 1, "Command1");
+  await page.waitForFunction(
+    () => !document.querySelector('.window[data-screen="1"] [data-name="Com3"]').closest("[hidden]"),
+    { timeout: 2000 },
+  );
+  await click(page, 1, "Com3");
+  await waitWindow(page, 3);
+  await page.waitForFunction(() => window.perukina.beeps() >= 5, { timeout: 10000 });
+  const t0 = await page.evaluate(() => [window.perukina.raceTicks(), performance.now()]);
+  await sleep(2000);
+  const t1 = await page.evaluate(() => [window.perukina.raceTicks(), performance.now()]);
+  const rate = ((t1[0] - t0[0]) * 1000) / (t1[1] - t0[1]);
+  assert.ok(rate > 32 && rate < 66, `the race steps at up to 64 Hz without music (${rate.toFixed(1)})`);
+  assert.notEqual(await page.evaluate(() => window.perukina.musicState()), "playing");
+  assert.equal(await page.evaluate(() => window.perukina.notes()), 0);
+  assert.ok(page.failed.includes("music"), "music.mid was asked for");
+  assert.deepEqual(page.errors, []);
+  await page.close();
+}
+
 // The desk at every screen size the page is made for: the window wholly on the screen, at its
 // designed size where there is room, scaled down to fit a phone either way up; a box opens
 // centred on its window.
@@ -337,7 +367,7 @@ async function screenSizes(url) {
 let current = null; // the page under test, for a screenshot when a check fails
 
 async function wholeGame(url) {
-  const page = await open(url, phone ? PHONE : undefined, { failPictures: true });
+  const page = await open(url, phone ? PHONE : undefined, { fail: NEVER });
   current = page;
   // Title
   await waitWindow(page, 0);
@@ -640,6 +670,8 @@ async function theEnds(url) {
       console.log("ok: the two ends");
       await screenSizes(url);
       console.log("ok: every screen size");
+      await silentRace(url);
+      console.log("ok: a race without its music");
     }
     await wholeGame(url);
     console.log(`ok: a whole game (${where})`);
