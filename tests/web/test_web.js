@@ -558,6 +558,19 @@ async function wholeGame(url) {
     () => document.querySelector('.window[data-screen="5"] [data-name="Label2"]').textContent === "12回",
     { timeout: 3000 },
   );
+  if (page.taps) {
+    // The bar's arrows by taps.
+    const shows = (caption) =>
+      page.waitForFunction(
+        (c) => document.querySelector('.window[data-screen="5"] [data-name="Label2"]').textContent === c,
+        { timeout: 3000 },
+        caption,
+      );
+    await page.tap('.window[data-screen="5"] [data-name="HS"] .arrow:last-child');
+    await shows("13回");
+    await page.tap('.window[data-screen="5"] [data-name="HS"] .arrow:first-child');
+    await shows("12回");
+  }
   await shot(page, "options");
   await click(page, 5, "Command1");
   await page.waitForSelector('.window[data-screen="5"]', { hidden: true, timeout: 5000 });
