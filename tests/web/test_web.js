@@ -397,6 +397,11 @@ async function wholeGame(url) {
   const name1 = await text(page, 1, "Text2(2)");
   assert.notEqual(name1, "Text2", "the roster was drawn");
   await shot(page, "desk");
+  // The desk's racers are the picture that never arrives: empty places, no broken-image marks.
+  const broken = await page.$$eval('.window[data-screen="1"] img', (list) =>
+    list.filter((i) => i.complete && i.naturalWidth === 0).map((i) => i.dataset.name),
+  );
+  assert.deepEqual(broken, []);
 
   await designedPlaces(page, 1);
   await menuByKeys(page);
