@@ -275,9 +275,10 @@ async function hiddenRace(page) {
   assert.equal((await now())[2], "running");
 }
 
-// Without music.mid and without the SoundFont the race runs silent on the same clock.
+// Without music.mid and without the SoundFont the race runs silent on the same clock; on a
+// 4K screen at 2x, its canvas drawn at device pixels.
 async function silentRace(url) {
-  const page = await open(url, undefined, { fail: ["music", "TimGM6mb"] });
+  const page = await open(url, { width: 1920, height: 1080, deviceScaleFactor: 2 }, { fail: ["music", "TimGM6mb"] });
   current = page;
   await click(page, 0, "Command1");
   await waitWindow(page, 1);
@@ -291,7 +292,9 @@ async function silentRace(url) {
   );
   await click(page, 1, "Com3");
   await waitWindow(page, 3);
+  await sharpCanvas(page);
   await page.waitForFunction(() => window.perukina.beeps() >= 5, { timeout: 10000 });
+  await shot(page, "size-4k-race");
   const t0 = await page.evaluate(() => [window.perukina.raceTicks(), performance.now()]);
   await sleep(2000);
   const t1 = await page.evaluate(() => [window.perukina.raceTicks(), performance.now()]);
