@@ -378,9 +378,9 @@ let activeScreen = -1; // the window shown last, which the page fits
 function fitPage() {
   const w = windows[activeScreen];
   if (!w || w.el.hidden) return;
-  const view = window.visualViewport;
+  // The layout viewport: a phone's keyboard coming up over a box does not shrink the game.
   const vw = document.documentElement.clientWidth;
-  const vh = Math.min(window.innerHeight, view ? Math.round(view.height * view.scale) : Infinity);
+  const vh = window.innerHeight;
   const edge = 1; // the window's outline
   const width = w.el.offsetWidth + 2 * edge;
   const height = w.el.offsetHeight + 2 * edge;
@@ -402,7 +402,6 @@ function fitPage() {
   }
 }
 window.addEventListener("resize", fitPage);
-if (window.visualViewport) window.visualViewport.addEventListener("resize", fitPage);
 // A window moved to a screen of another pixel ratio redraws its canvas at the new one.
 function watchPixelRatio() {
   matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener(
