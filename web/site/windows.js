@@ -1,101 +1,12 @@
-// The page's side of the game: windows built from each screen's description, painted from
-// what the rules hold after every handler, the 64 Hz pulse, boxes, sound. Every decision is
-// the rules' (perukina.wasm); this file only shows and forwards.
+// The windows: built from each screen's description and painted from what the rules hold
+// after every handler.
 "use strict";
-
-const TWIPS = 15; // twips to a CSS pixel
-const TICK_MS = 15.625; // the platform's pulse, 64 Hz
-const px = (tw) => Math.round(tw / TWIPS);
-const pointsToPx = (pt) => Math.round((pt * 96) / 72);
-const FACES = {
-  PGothic: '"PGothic", sans-serif',
-  PMincho: '"PMincho", "PGothic", serif',
-  Gyosho: '"Gyosho", "PMincho", "PGothic", serif',
-  TokuGothic: '"TokuGothic", "PGothic", sans-serif',
-  Dialog: '"PGothic", sans-serif',
-};
-const DESIGNED_FACES = {
-  "ＭＳ Ｐゴシック": "PGothic",
-  "ＭＳ Ｐ明朝": "PMincho",
-  "ＤＨＰ行書体": "Gyosho",
-  "ＤＦ特太ゴシック体": "TokuGothic",
-};
-const POSES = ["picRunStride", "picStand", "picRunStep", "picCheer", "picFallen"];
-const RACE_PIC = { none: -1 }; // RacePic: 0 None, then the poses (race.h)
-const DIALOG_COLOUR = "#d4d0c8";
-const BoxStyle = { Ok: 0, OkWarning: 1, YesNoQuestion: 2 };
-
-function cssFont(f) {
-  const parts = [];
-  if (f.italic) parts.push("italic");
-  if (f.bold || f.face === "TokuGothic") parts.push(f.face === "TokuGothic" ? "900" : "bold");
-  parts.push(pointsToPx(f.points) + "px");
-  parts.push(FACES[f.face] || FACES.Dialog);
-  return parts.join(" ");
-}
-
-// --- sound: the beep and the race music -----------------------------------------------------
-
-const sound = {
-  context: null,
-  synth: null, // set by music.js when the General MIDI synthesizer is ready
-  playing: false,
-  beeps: 0,
-  // Browsers start audio only from a user gesture: the first click anywhere opens it.
-  unlock() {
-    if (!this.context) {
-      const Ctx = window.AudioContext || window.webkitAudioContext;
-      if (Ctx) this.context = new Ctx();
-      window.perukinaAudio = this.context;
-      if (window.perukinaMusic && this.context) window.perukinaMusic.attach(this.context);
-    }
-    if (this.context && this.context.state === "suspended") this.context.resume();
-  },
-  beep() {
-    this.beeps += 1;
-    const c = this.context;
-    if (!c || c.state !== "running") return;
-    const osc = c.createOscillator();
-    const gain = c.createGain();
-    osc.type = "square";
-    osc.frequency.value = 880;
-    gain.gain.value = 0.08;
-    osc.connect(gain).connect(c.destination);
-    osc.start();
-    osc.stop(c.currentTime + 0.1);
-  },
-  music(command, file) {
-    const m = window.perukinaMusic;
-    if (command === "Close") {
-      if (m) m.stop();
-      this.playing = false;
-      return;
-    }
-    if (!m) return;
-    if (command === "Open") m.open(file);
-    else if (command === "Prev") m.rewind();
-    else if (command === "Play") m.play();
-  },
-  musicPlaying() {
-    const m = window.perukinaMusic;
-    return !!(m && m.playing());
-  },
-};
-document.addEventListener("pointerdown", () => sound.unlock(), { capture: true });
-document.addEventListener("keydown", () => sound.unlock(), { capture: true });
-
-// --- windows --------------------------------------------------------------------------------
 
 const desktop = document.getElementById("desktop");
 const layouts = [];
 const windows = []; // per screen: { el, client, controls: {name: element}, shownState }
 let zTop = 10;
 let helpDocument = null;
-
-function api(name, ret, args) {
-  return Module.cwrap(name, ret, args);
-}
-let wasm = null;
 
 function controlElement(screen, c, form) {
   let el;
@@ -121,8 +32,9 @@ function controlElement(screen, c, form) {
       el.spellcheck = false;
       el.style.textAlign = c.align;
       if (screen === 1 && c.name === "Text1") el.readOnly = true;
-      // The result text fits its four lines as designed, whatever the face's own line gap.
-      if (screen === 4) el.style.lineHeight = "18px";
+      // Stakes and brackets bring a phone's number pad; the box still takes any text, which
+      // the rules read as they do on the desktop.
+      if (screen === 1 && /^Text[345]/.test(c.name)) el.inputMode = "numeric";
       el.addEventListener("input", () => wasm.setText(screen, c.name, el.value));
       break;
     }
@@ -134,7 +46,7 @@ function controlElement(screen, c, form) {
     case "picture":
       el = document.createElement("img");
       el.className = "ctl" + (c.bordered ? " bordered" : "");
-      el.src = "assets/" + c.picture + ".png";
+      showPicture(el, c.picture);
       el.alt = "";
       el.draggable = false;
       break;
@@ -168,6 +80,9 @@ function controlElement(screen, c, form) {
     el.style.height = px(c.height) + "px";
   }
   el.style.font = cssFont(c.font);
+  // The result text fits its lines as designed, whatever the face's own line gap (set after
+  // the font, whose shorthand resets it).
+  if (c.kind === "textbox" && screen === 4) el.style.lineHeight = "18px";
   if (c.font.underline) {
     // The face's line box is taller than the designed label and its underline would fall
     // below it; a line box of the letters' size keeps the underline inside, as on the desktop.
@@ -180,6 +95,20 @@ function controlElement(screen, c, form) {
   if (c.kind === "label" && !c.back && c.parent) el.style.background = "transparent";
   if (!c.visible) el.hidden = true;
   return el;
+}
+
+// A picture that fails to arrive leaves its place empty (no broken-image mark) and is asked
+// for again a few times, further apart each time.
+const NO_PICTURE = "data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7";
+function showPicture(el, name, attempt = 0) {
+  el.onerror = () => {
+    el.onerror = null;
+    el.src = NO_PICTURE;
+    if (attempt < 5) {
+      setTimeout(() => el.isConnected && showPicture(el, name, attempt + 1), 1000 * 2 ** attempt);
+    }
+  };
+  el.src = "assets/" + name + ".png";
 }
 
 // A horizontal scroll bar: arrows, a track and a thumb, with the usual keys.
@@ -233,7 +162,8 @@ function scrollBar(screen, c) {
       const startX = e.clientX;
       const startV = el.value;
       const room = track.clientWidth - thumb.offsetWidth;
-      const move = (m) => set(Math.round(startV + ((m.clientX - startX) / room) * (max - min)));
+      const move = (m) =>
+        set(Math.round(startV + ((m.clientX - startX) / gameScale / room) * (max - min)));
       const up = () => {
         window.removeEventListener("pointermove", move);
         window.removeEventListener("pointerup", up);
@@ -302,7 +232,7 @@ function buildWindow(screen) {
   const caption = document.createElement("div");
   caption.className = "caption";
   const icon = document.createElement("img");
-  icon.src = "assets/picTitleIcon.png";
+  showPicture(icon, "picTitleIcon");
   icon.alt = "";
   const title = document.createElement("span");
   title.className = "title";
@@ -330,6 +260,8 @@ function buildWindow(screen) {
       b.dataset.name = m.name;
       b.tabIndex = -1;
       b.addEventListener("click", () => click(screen, m.name));
+      // A click on the menu leaves the focus where it was, as on the desktop.
+      b.addEventListener("mousedown", (e) => e.preventDefault());
       bar.appendChild(b);
     }
     el.appendChild(bar);
@@ -346,8 +278,11 @@ function buildWindow(screen) {
   if (screen === 3) {
     const canvas = document.createElement("canvas");
     canvas.className = "ctl";
-    canvas.width = px(form.clientWidth);
-    canvas.height = px(form.clientHeight);
+    canvas.dataset.width = String(px(form.clientWidth));
+    canvas.dataset.height = String(px(form.clientHeight));
+    canvas.style.width = canvas.dataset.width + "px";
+    canvas.style.height = canvas.dataset.height + "px";
+    sizeRaceCanvas(canvas, gameScale);
     canvas.style.left = "0px";
     canvas.style.top = "0px";
     canvas.dataset.name = "RaceView";
@@ -417,11 +352,11 @@ function fitLabels(screen) {
 function dragBy(handle, el) {
   handle.addEventListener("pointerdown", (e) => {
     if (e.target.closest("button")) return;
-    const sx = e.clientX - el.offsetLeft;
-    const sy = e.clientY - el.offsetTop;
+    const sx = e.clientX / gameScale - el.offsetLeft;
+    const sy = e.clientY / gameScale - el.offsetTop;
     const move = (m) => {
-      el.style.left = m.clientX - sx + "px";
-      el.style.top = m.clientY - sy + "px";
+      el.style.left = Math.round(m.clientX / gameScale - sx) + "px";
+      el.style.top = Math.round(m.clientY / gameScale - sy) + "px";
     };
     const up = () => {
       window.removeEventListener("pointermove", move);
@@ -431,6 +366,54 @@ function dragBy(handle, el) {
     window.addEventListener("pointerup", up);
   });
 }
+
+// --- the page's size: the active window fits the screen it is shown on ---------------------
+
+let gameScale = 1; // CSS pixels per designed pixel
+let activeScreen = -1; // the window shown last, which the page fits
+
+// At its designed size where there is room (a laptop, a 4K screen at 2x), scaled down to fit
+// where there is not (a phone, either way up); the window is moved into view if it lies
+// outside. The race canvas follows with one bitmap pixel per device pixel.
+function fitPage() {
+  const w = windows[activeScreen];
+  if (!w || w.el.hidden) return;
+  // The layout viewport: a phone's keyboard coming up over a box does not shrink the game.
+  const vw = document.documentElement.clientWidth;
+  const vh = window.innerHeight;
+  const edge = 1; // the window's outline
+  const width = w.el.offsetWidth + 2 * edge;
+  const height = w.el.offsetHeight + 2 * edge;
+  const scale = Math.min(1, vw / width, vh / height);
+  gameScale = scale;
+  desktop.style.transform = scale === 1 ? "" : `scale(${scale})`;
+  desktop.style.width = scale === 1 ? "" : vw / scale + "px";
+  desktop.style.height = scale === 1 ? "" : vh / scale + "px";
+  const room = { w: vw / scale, h: vh / scale };
+  const left = Math.max(edge, Math.min(w.el.offsetLeft, Math.floor(room.w - width + edge)));
+  const top = Math.max(edge, Math.min(w.el.offsetTop, Math.floor(room.h - height + edge)));
+  w.el.style.left = left + "px";
+  w.el.style.top = top + "px";
+  for (const other of windows) {
+    if (other && other.controls.RaceView && sizeRaceCanvas(other.controls.RaceView, scale)) {
+      other.state = ""; // a new bitmap is blank until the next paint
+      paint(Number(other.el.dataset.screen), true);
+    }
+  }
+}
+window.addEventListener("resize", fitPage);
+// A window moved to a screen of another pixel ratio redraws its canvas at the new one.
+function watchPixelRatio() {
+  matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener(
+    "change",
+    () => {
+      fitPage();
+      watchPixelRatio();
+    },
+    { once: true },
+  );
+}
+watchPixelRatio();
 
 function raise(screen) {
   const w = windows[screen];
@@ -463,66 +446,136 @@ function focusFirst(screen) {
   else windows[screen].el.focus?.();
 }
 
-// --- what the rules tell the page -----------------------------------------------------------
+// A control that disappears hands the focus on to the next one in tab order, as the desktop's
+// focus chain does.
+function focusNextAfter(screen, gone) {
+  const w = windows[screen];
+  const order = w.form.tabOrder;
+  const list = focusables(screen);
+  if (!list.length) return;
+  const at = order.indexOf(gone.dataset.name);
+  const next = list.find((el) => order.indexOf(el.dataset.name) > at) || list[0];
+  next.focus({ preventScroll: true });
+}
 
-const page = {
-  screen(screen, what) {
-    if (what === "created") {
-      if (windows[screen]) windows[screen].el.remove();
-      buildWindow(screen);
-    } else if (what === "shown") {
-      const w = windows[screen];
-      if (!w) return;
-      const first = w.el.hidden;
-      w.el.hidden = false;
-      raise(screen);
-      if (first) {
-        fitLabels(screen);
-        paint(screen, true);
-        focusFirst(screen);
-      }
-    } else if (what === "destroyed") {
-      const w = windows[screen];
-      if (w) w.el.remove();
-      windows[screen] = null;
-    } else if (what === "enabled" || what === "disabled") {
-      const w = windows[screen];
-      if (!w) return;
-      const off = what === "disabled";
-      w.el.classList.toggle("disabled", off);
-      w.el.inert = off; // a disabled screen takes no mouse or keyboard input
+// The window in front, and the control that last had the focus in each window, so the focus
+// comes back where it was when a window on top closes.
+function frontScreen() {
+  let best = -1;
+  let z = -1;
+  windows.forEach((w, s) => {
+    if (w && !w.el.hidden && !w.el.inert && Number(w.el.style.zIndex) > z) {
+      z = Number(w.el.style.zIndex);
+      best = s;
     }
+  });
+  return best;
+}
+document.addEventListener("focusin", (e) => {
+  const el = e.target.closest(".window[data-screen]");
+  const w = el && windows[Number(el.dataset.screen)];
+  if (w && e.target.dataset.name && !e.target.closest(".menubar")) w.lastFocus = e.target;
+});
+function restoreFocus() {
+  const a = document.activeElement;
+  if (a && a !== document.body && a.isConnected && !a.closest("[hidden]")) return;
+  const s = frontScreen();
+  if (s < 0) return;
+  raise(s);
+  const last = windows[s].lastFocus;
+  if (last && last.isConnected && !last.closest("[hidden]") && !last.disabled) {
+    last.focus({ preventScroll: true });
+  } else {
+    focusFirst(s);
+  }
+}
+
+// --- the menu bar by keys: F10 or a tap of Alt opens it, the arrows choose, Return runs, Escape
+// leaves; the chosen command is highlighted --------------------------------------------------
+
+let menuOpen = null; // { bar, back: the element that had the focus }
+let altAlone = false;
+
+function openMenu() {
+  const s = frontScreen();
+  const bar = s >= 0 && windows[s].el.querySelector(".menubar");
+  if (!bar) return false;
+  menuOpen = { bar, back: document.activeElement };
+  bar.classList.add("keys");
+  bar.querySelector("button").focus({ preventScroll: true });
+  return true;
+}
+function closeMenu(restore) {
+  if (!menuOpen) return;
+  const { bar, back } = menuOpen;
+  menuOpen = null;
+  bar.classList.remove("keys");
+  if (restore && back && back.isConnected && !back.closest("[hidden]")) back.focus({ preventScroll: true });
+  else if (bar.contains(document.activeElement)) document.activeElement.blur();
+}
+document.addEventListener(
+  "keydown",
+  (e) => {
+    altAlone = e.key === "Alt" && !e.repeat;
+    if (boxOpen) return;
+    if (e.key === "F10" && !e.shiftKey && !e.ctrlKey && !e.altKey) {
+      if (menuOpen) closeMenu(true);
+      else openMenu();
+      e.preventDefault();
+      return;
+    }
+    if (!menuOpen) return;
+    const items = [...menuOpen.bar.querySelectorAll("button")];
+    const i = items.indexOf(document.activeElement);
+    if (e.key === "ArrowRight" || e.key === "ArrowLeft") {
+      const step = e.key === "ArrowRight" ? 1 : items.length - 1;
+      items[(Math.max(i, 0) + step) % items.length].focus({ preventScroll: true });
+    } else if (e.key === "Enter" || e.key === " ") {
+      const item = items[Math.max(i, 0)];
+      closeMenu(true);
+      item.click();
+    } else if (e.key === "Escape") {
+      closeMenu(true);
+    } else if (e.key !== "Alt" && e.key !== "Tab") {
+      return;
+    } else if (e.key === "Tab") {
+      closeMenu(true);
+    }
+    e.preventDefault();
+    e.stopPropagation();
   },
-  refresh() {
-    for (let s = 0; s < 6; s++) if (windows[s]) paint(s, false);
+  { capture: true },
+);
+document.addEventListener(
+  "keyup",
+  (e) => {
+    if (e.key !== "Alt" || !altAlone) return;
+    altAlone = false;
+    if (boxOpen) return;
+    if (menuOpen) closeMenu(true);
+    else openMenu();
+    e.preventDefault();
   },
-  beep() {
-    sound.beep();
-  },
-  end() {
-    ticking = false;
-    sound.music("Close", "");
-    for (let s = 0; s < 6; s++) if (windows[s]) windows[s].el.remove();
-    windows.length = 0;
-    document.getElementById("ended").hidden = false;
-    document.title = "ペルキナ（終了）";
-  },
-  music(command, file) {
-    sound.music(command, file);
-  },
-  musicPlaying() {
-    return sound.musicPlaying();
-  },
-  messageBox(text, style, title) {
-    return showBox(text, style, title);
-  },
-};
+  { capture: true },
+);
+document.addEventListener("pointerdown", () => {
+  altAlone = false;
+  if (menuOpen) closeMenu(false);
+});
+document.addEventListener("focusout", (e) => {
+  if (menuOpen && !menuOpen.bar.contains(e.relatedTarget)) {
+    menuOpen.bar.classList.remove("keys");
+    menuOpen = null;
+  }
+});
 
 function paint(screen, force) {
   const w = windows[screen];
   if (!w || w.el.hidden) return;
   const json = wasm.state(screen);
-  if (!force && json === w.state) return;
+  const pictureCame = screen === 3 && raceDirty;
+  if (!force && !pictureCame && json === w.state) return;
+  if (screen === 3) raceDirty = false;
   w.state = json;
   const s = JSON.parse(json);
   const c = w.controls;
@@ -536,7 +589,11 @@ function paint(screen, force) {
       if (c[k].value !== s[k]) c[k].value = s[k];
     }
     // The focus never stays on a control that just disappeared.
-    if (document.activeElement && document.activeElement.closest("[hidden]")) focusFirst(1);
+    const a = document.activeElement;
+    if (a && a.closest("[hidden]") && w.el.contains(a)) focusNextAfter(1, a);
+    else if (w.lastFocus && w.lastFocus.closest("[hidden]") && (!a || a === document.body)) {
+      focusNextAfter(1, w.lastFocus);
+    }
   } else if (screen === 3) {
     paintRace(w, s);
   } else if (screen === 4) {
@@ -559,216 +616,3 @@ function paint(screen, force) {
   }
 }
 
-// --- the race: one canvas painted once per tick ---------------------------------------------
-
-const images = {};
-function image(name) {
-  if (!images[name]) {
-    images[name] = new Image();
-    images[name].src = "assets/" + name + ".png";
-  }
-  return images[name];
-}
-let racePaints = 0;
-
-function paintRace(w, s) {
-  const canvas = w.controls.RaceView;
-  const g = canvas.getContext("2d");
-  const form = w.form;
-  const ctl = (n) => form.controls.find((x) => x.name === n);
-  g.imageSmoothingEnabled = false;
-  g.fillStyle = "#FF00FF";
-  g.fillRect(0, 0, canvas.width, canvas.height);
-  const track = ctl("Image2");
-  g.drawImage(image("picTrack"), px(s.image2Left), 0, px(s.image2Width), px(track.height));
-  g.strokeStyle = "#000";
-  g.lineWidth = 1;
-  for (let k = 0; k < 6; k++) {
-    const l = ctl("Line1(" + k + ")");
-    const y = px(l.top) + 0.5;
-    g.beginPath();
-    g.moveTo(px(l.left), y);
-    g.lineTo(px(l.left + l.width), y);
-    g.stroke();
-  }
-  s.racers.forEach(([left, pose], k) => {
-    if (pose === 0) return; // no picture
-    const r = ctl("Image1(" + k + ")");
-    g.drawImage(image(POSES[pose - 1]), px(left), px(r.top), px(r.width), px(r.height));
-  });
-  g.textBaseline = "top";
-  const text = (name, caption) => {
-    const c = ctl(name);
-    g.font = cssFont(c.font);
-    g.fillStyle = c.fore || "#000";
-    g.fillText(caption, px(c.left), px(c.top));
-  };
-  s.lanes.forEach((caption, k) => text("Label1(" + k + ")", caption));
-  text("Label3", s.Label3);
-  text("Label4", s.Label4);
-  if (s.label2Visible) text("Label2", s.Label2);
-  racePaints += 1;
-}
-
-// --- message boxes --------------------------------------------------------------------------
-
-const ICONS = {
-  [BoxStyle.OkWarning]:
-    '<svg class="icon" viewBox="0 0 32 32"><path d="M16 2 31 29H1Z" fill="#ffd800" stroke="#000"/>' +
-    '<rect x="14.5" y="10" width="3" height="11" fill="#000"/><rect x="14.5" y="23" width="3" height="3" fill="#000"/></svg>',
-  [BoxStyle.YesNoQuestion]:
-    '<svg class="icon" viewBox="0 0 32 32"><circle cx="16" cy="16" r="14" fill="#fff" stroke="#000"/>' +
-    '<text x="16" y="23" font-size="20" font-weight="bold" text-anchor="middle" fill="#0000c0" font-family="sans-serif">?</text></svg>',
-};
-
-let boxOpen = false;
-function showBox(text, style, title) {
-  return new Promise((resolve) => {
-    boxOpen = true;
-    const modal = document.createElement("div");
-    modal.id = "modal";
-    const box = document.createElement("div");
-    box.className = "window box";
-    box.setAttribute("role", "alertdialog");
-    box.setAttribute("aria-label", title);
-    box.style.position = "relative";
-    box.innerHTML =
-      '<div class="caption"><span class="title"></span></div>' +
-      '<div class="body"></div><div class="buttons"></div>';
-    box.querySelector(".title").textContent = title;
-    const body = box.querySelector(".body");
-    if (ICONS[style]) body.insertAdjacentHTML("beforeend", ICONS[style]);
-    const t = document.createElement("div");
-    t.className = "text";
-    t.textContent = text;
-    body.appendChild(t);
-    const buttons = box.querySelector(".buttons");
-    const done = (answer) => {
-      document.removeEventListener("keydown", keys, true);
-      modal.remove();
-      boxOpen = false;
-      resolve(answer);
-      if (restoreFocus && restoreFocus.isConnected) restoreFocus.focus({ preventScroll: true });
-    };
-    const button = (html, answer) => {
-      const b = document.createElement("button");
-      b.type = "button";
-      b.innerHTML = html;
-      b.addEventListener("click", () => done(answer));
-      buttons.appendChild(b);
-      return b;
-    };
-    let first;
-    let keys;
-    if (style === BoxStyle.YesNoQuestion) {
-      first = button("はい(<u>Y</u>)", 1);
-      button("いいえ(<u>N</u>)", 2);
-      keys = (e) => {
-        const k = e.key.toLowerCase();
-        if (k === "y") done(1);
-        else if (k === "n" || k === "escape") done(2);
-        else return;
-        e.preventDefault();
-        e.stopPropagation();
-      };
-    } else {
-      first = button("OK", 0);
-      keys = (e) => {
-        if (e.key === "Escape") {
-          e.preventDefault();
-          done(0);
-        }
-      };
-    }
-    const restoreFocus = document.activeElement;
-    document.addEventListener("keydown", keys, true);
-    // The box holds the focus: Tab cycles among its own buttons.
-    box.addEventListener("keydown", (e) => {
-      if (e.key !== "Tab") return;
-      const list = [...buttons.querySelectorAll("button")];
-      const i = list.indexOf(document.activeElement);
-      list[(i + (e.shiftKey ? list.length - 1 : 1)) % list.length].focus();
-      e.preventDefault();
-    });
-    modal.appendChild(box);
-    document.body.appendChild(modal);
-    first.focus();
-  });
-}
-
-// --- clicks and the pulse -------------------------------------------------------------------
-
-function click(screen, name) {
-  if (boxOpen || !ticking) return;
-  wasm.click(screen, name);
-}
-
-let ticking = false;
-let ticks = 0;
-let clockStart = 0;
-let lateTicks = 0;
-let raceTicks = 0; // pulses while the race screen is loaded, for the benchmarks
-// Ticks stay on a 15.625 ms grid; a late tick is not repeated to catch up, as on the desktop.
-// A background tab gets its timers slowed by the browser, so the game slows with them.
-function pulse() {
-  if (!ticking) return;
-  if (!boxOpen) {
-    wasm.pulse();
-    if (windows[3]) raceTicks += 1;
-  }
-  const now = performance.now() - clockStart;
-  const due = Math.floor(now / TICK_MS);
-  if (due > ticks + 1) lateTicks += due - ticks - 1;
-  ticks = Math.max(ticks + 1, due);
-  setTimeout(pulse, Math.max(0, Math.ceil((ticks + 1) * TICK_MS - now)));
-}
-
-document.getElementById("again").addEventListener("click", () => location.reload());
-
-window.perukina = {
-  // For the page's tests and benchmarks: what the rules and the page hold.
-  purse: () => wasm.purse(),
-  beeps: () => sound.beeps,
-  racePaints: () => racePaints,
-  lateTicks: () => lateTicks,
-  raceTicks: () => raceTicks,
-  boxOpen: () => boxOpen,
-  notes: () => (window.perukinaMusic ? window.perukinaMusic.notes : 0),
-  musicState: () => (window.perukinaMusic ? window.perukinaMusic.state : "none"),
-  ready: false,
-};
-
-var Module = {
-  page,
-  onRuntimeInitialized() {
-    wasm = {
-      start: api("web_start", null, []),
-      pulse: api("web_pulse", null, []),
-      // A click may open a box and wait for it: the call then finishes later.
-      click: Module.cwrap("web_click", null, ["number", "string"], { async: true }),
-      setText: api("web_set_text", null, ["number", "string", "string"]),
-      setScroll: api("web_set_scroll", null, ["number"]),
-      layout: api("web_layout", "string", ["number"]),
-      help: api("web_help_document", "string", []),
-      state: api("web_state", "string", ["number"]),
-      purse: api("web_purse", "number", []),
-    };
-    for (let s = 0; s < 6; s++) layouts[s] = JSON.parse(wasm.layout(s));
-    helpDocument = JSON.parse(wasm.help());
-    // The faces first, so the title's first paint is in them.
-    document.fonts.load(cssFont({ face: "Gyosho", points: 24, bold: true }), "ペルキナ");
-    Promise.all(
-      ["PGothic", "PMincho", "Gyosho", "TokuGothic"].map((f) =>
-        document.fonts.load(`16px "${f}"`, "あ"),
-      ),
-    ).finally(() => {
-      wasm.start();
-      window.perukina.ready = true;
-      // The frame after the next has been painted with the title in it.
-      requestAnimationFrame(() => requestAnimationFrame(() => performance.mark("title-painted")));
-      clockStart = performance.now();
-      ticking = true;
-      setTimeout(pulse, TICK_MS);
-    });
-  },
-};
