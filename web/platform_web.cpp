@@ -31,6 +31,7 @@ EM_JS(void, pageEnd, (), { Module.page.end(); });
 EM_JS(void, pageMusic, (const char* command, const char* file),
       { Module.page.music(UTF8ToString(command), UTF8ToString(file)); });
 EM_JS(int, pageMusicPlaying, (), { return Module.page.musicPlaying() ? 1 : 0; });
+EM_JS(void, pageSay, (const char* line, int kept), { Module.page.say(UTF8ToString(line), kept !== 0); });
 // A modal box: the handler that asked waits here (the page resumes it with the button).
 EM_ASYNC_JS(int, pageMessageBox, (const char* text, int style, const char* title), {
   return await Module.page.messageBox(UTF8ToString(text), style, UTF8ToString(title));
@@ -191,6 +192,9 @@ class PagePlatform : public Platform, public ScreenViews {
   }
   // The page's own folder: music.mid is served beside it.
   std::string programFolder() override { return "."; }
+  void say(const std::string& line, Speech kind) override {
+    pageSay(line.c_str(), kind == Speech::Kept ? 1 : 0);
+  }
 
   void created(Screen s) override { pageScreen(screenIndex(s), "created"); }
   void shown(Screen s) override { pageScreen(screenIndex(s), "shown"); }

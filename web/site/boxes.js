@@ -29,6 +29,8 @@ function showBox(text, style, title) {
     const t = document.createElement("div");
     t.className = "text";
     t.textContent = text;
+    t.id = "box-text";
+    box.setAttribute("aria-describedby", t.id); // the box's words, read with its title
     body.appendChild(t);
     const buttons = box.querySelector(".buttons");
     const done = (answer) => {

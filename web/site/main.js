@@ -5,6 +5,10 @@
 // --- what the rules tell the page -----------------------------------------------------------
 
 const page = {
+  // A line for a screen reader, from the rules: the page's own live region says it.
+  say(line, kept) {
+    speech.say(line, kept);
+  },
   screen(screen, what) {
     if (what === "created") {
       if (windows[screen]) windows[screen].el.remove();

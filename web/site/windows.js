@@ -67,6 +67,7 @@ function controlElement(screen, c, form) {
       el = document.createElement("div");
   }
   el.dataset.name = c.name;
+  speech.describe(el, c, screen);
   if (c.kind === "line") {
     const x1 = px(c.left);
     const x2 = px(c.left + c.width);
