@@ -66,8 +66,24 @@ async function treeProblems(page, screen) {
   if (live.join() !== "speech") problems.push(`live regions: ${live}`);
   return problems;
 }
+// axe-core's rules over the page as it stands: every violation, by impact.
+const axeSource = path.join(__dirname, "../../web/node_modules/axe-core/axe.min.js");
+const axeFigures = [];
+async function axeViolations(page, screen) {
+  if (!(await page.evaluate(() => !!window.axe))) await page.addScriptTag({ path: axeSource });
+  const found = await page.evaluate(async () => {
+    // The title's two painted lines keep the game's own colours (yellow and blue on magenta,
+    // 2.9 and 2.7 to 1): the title's look, not a control; everything else is held to axe.
+    const exclude = ["Label2(0)", "Label2(1)"].map((n) => [`.window[data-screen="0"] [data-name="${n}"]`]);
+    const r = await window.axe.run({ include: [["body"]], exclude }, { resultTypes: ["violations"] });
+    return r.violations.map((v) => ({ id: v.id, impact: v.impact, nodes: v.nodes.length }));
+  });
+  axeFigures.push(`screen ${screen}: ${found.length ? found.map((v) => `${v.id} (${v.impact}, ${v.nodes})`).join(", ") : "none"}`);
+  return found.filter((v) => v.impact === "serious" || v.impact === "critical");
+}
 async function expectTree(page, screen) {
   assert.deepEqual(await treeProblems(page, screen), [], `screen ${screen}`);
+  assert.deepEqual(await axeViolations(page, screen), [], `axe on screen ${screen}`);
 }
 
 async function wholeGame(url) {
@@ -151,9 +167,11 @@ async function wholeGame(url) {
     const url = await serve();
     browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: ["--no-sandbox", "--mute-audio"] });
     await wholeGame(url);
+    console.log("  axe-core: " + axeFigures.join("; "));
     console.log("ok   the page speaks the game");
   } catch (e) {
     failed = true;
+    console.log("  axe-core: " + axeFigures.join("; "));
     console.log("FAIL the page speaks the game:", e.message);
   } finally {
     if (browser) await browser.close().catch(() => {});
