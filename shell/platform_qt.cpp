@@ -176,6 +176,7 @@ void QtPlatform::shown(Screen s) {
 void QtPlatform::destroyed(Screen s) {
   FormView*& v = views_[screenIndex(s)];
   if (!v) return;
+  if (speakingScreen_ == s) speaker_.dropPassing();
   v->hide();
   v->deleteLater();  // it may be the window whose button is being handled
   v = nullptr;

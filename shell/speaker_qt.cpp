@@ -29,11 +29,7 @@ void Speaker::say(const QString& text, bool kept) {
   // With no assistive technology listening nobody hears the line, and moving the focus would
   // only get in the player's way.
   if (text.isEmpty() || !(alwaysSpeak_ || QAccessible::isActive())) return;
-  if (!kept) {
-    for (auto it = queue_.begin(); it != queue_.end();) {
-      it = it->kept ? it + 1 : queue_.erase(it);
-    }
-  }
+  if (!kept) dropPassing();
   queue_.push_back({text, kept});
   if (!holding_ && !timer_.isActive()) timer_.start(0);
 }

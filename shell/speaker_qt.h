@@ -25,6 +25,10 @@ class Speaker : public QObject {
   // The line goes to one of the two, whichever has not the focus: it takes the line as its
   // name, and the focus.
   void say(const QString& text, bool kept);
+  // The window that said them has closed: its passing lines go with it, its kept ones stay.
+  void dropPassing() {
+    for (auto it = queue_.begin(); it != queue_.end();) it = it->kept ? it + 1 : queue_.erase(it);
+  }
   // The lines not yet given to the reader.
   size_t waiting() const { return queue_.size(); }
 
