@@ -86,6 +86,7 @@ Form3::Form3(HelpRules& rules, ScreenTable& screens)
   richTextBox1_->setFont(gameFont(doc.font));
   richTextBox1_->document()->setDefaultFont(gameFont(doc.font));
   richTextBox1_->setReadOnly(true);
+  richTextBox1_->setAccessibleName(QStringLiteral("遊び方"));
   richTextBox1_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   richTextBox1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   richTextBox1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -31,7 +31,8 @@ EM_JS(void, pageEnd, (), { Module.page.end(); });
 EM_JS(void, pageMusic, (const char* command, const char* file),
       { Module.page.music(UTF8ToString(command), UTF8ToString(file)); });
 EM_JS(int, pageMusicPlaying, (), { return Module.page.musicPlaying() ? 1 : 0; });
-EM_JS(void, pageSay, (const char* line, int kept), { Module.page.say(UTF8ToString(line), kept !== 0); });
+EM_JS(void, pageSay, (const char* line, int kept),
+      { Module.page.say(UTF8ToString(line), kept ? true : false); });
 // A modal box: the handler that asked waits here (the page resumes it with the button).
 EM_ASYNC_JS(int, pageMessageBox, (const char* text, int style, const char* title), {
   return await Module.page.messageBox(UTF8ToString(text), style, UTF8ToString(title));

@@ -11,7 +11,7 @@ import sys
 import tempfile
 import time
 
-from harness import DESK, RACE, RESULTS, TITLE, Game, run
+from harness import DESK, HELP, OPTIONS, RACE, RESULTS, TITLE, Game, run
 
 # Orca is served this soon after it starts, though the game started before it.
 LATE_READER_S = 2.0
@@ -264,8 +264,24 @@ def whole_game_by_keys(exe):
         else:
             raise AssertionError("Tab never reached the result screen's ＯＫ")
         key(results, "Return")
-        game.window(DESK)
+        desk = game.window(DESK)
         reader.hear(r"^単勝 push button")
+
+        # The help and the options, through the menu bar by keys.
+        key(desk, "F10", "Right", "Right", "Return")
+        help_window = game.window(HELP)
+        reader.hear(rf"^{re.escape(HELP)} ")
+        walk("help")
+        key(help_window, "Return")
+        game.gone(HELP)
+        key(desk, "F10", "Left", "Return")
+        game.window(OPTIONS)
+        reader.hear(rf"^{OPTIONS} ")
+        walk("options")
+        key(desk, "Tab")
+        reader.hear(r"^ウインドウをスクロールさせる回数 .*scroll bar")
+        key(desk, "shift+Tab", "Return")
+        game.gone(OPTIONS)
         transcript = os.environ.get("PERUKINA_READER_TRANSCRIPT")
         if transcript:
             with open(transcript, "w", encoding="utf-8") as f:
