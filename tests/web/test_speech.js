@@ -138,6 +138,7 @@ async function wholeGame(url) {
   await page.click(sel(1, "Com3"));
   await waitWindow(page, 3);
   await expectTree(page, 3);
+  assert.equal(await page.$eval('[data-name="RaceView"]', (e) => e.getAttribute("aria-label")), "レース");
   await heard(page, /^スタート$/);
   await heard(page, /^6着 \d枠 /, 120000);
   await waitWindow(page, 4, 20000);

@@ -35,7 +35,8 @@ const speech = (() => {
     "Text4(1)": "連勝 賭ける枠 2",
     "Tan(0)": "単勝",
     "Tan(1)": "連勝",
-    HScroll1: "ウインドウをスクロールさせる回数",
+    HS: "ウインドウをスクロールさせる回数",
+    RaceView: "レース",
   };
 
   return {
@@ -51,8 +52,9 @@ const speech = (() => {
       if (c.kind === "scrollbar") {
         el.setAttribute("aria-valuemin", "0");
         el.setAttribute("aria-valuemax", "50");
-        name = name || NAMES.HScroll1;
+        name = name || NAMES.HS;
       }
+      if (c.kind === "canvas") el.setAttribute("role", "img"); // the race, painted; its words come through the live region
       if (name) el.setAttribute("aria-label", name);
     },
     say(line, kept) {

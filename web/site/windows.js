@@ -287,6 +287,7 @@ function buildWindow(screen) {
     canvas.style.left = "0px";
     canvas.style.top = "0px";
     canvas.dataset.name = "RaceView";
+    speech.describe(canvas, { name: "RaceView", kind: "canvas" }, screen);
     client.appendChild(canvas);
     controls.RaceView = canvas;
   } else {
