@@ -76,6 +76,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The packaged program is stripped and its symbols kept in build/<preset>/perukina.debug. Not
 # CPack's own dbgsym package: the one this CPack makes lists build paths in its md5sums.
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackageStrip.cmake)
+# Every entry of the package gets the time of the last commit, asked for when cpack runs.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/PackageTime.cmake)
+set(CPACK_PERUKINA_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_PERUKINA_PROGRAM ${PERUKINA_PROGRAM_DIR}/perukina)
 set(CPACK_PERUKINA_SOUND_MODULE ${PERUKINA_PROGRAM_DIR}/perukina-sound.so)
 set(CPACK_PERUKINA_OBJCOPY ${CMAKE_OBJCOPY})

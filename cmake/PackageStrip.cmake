@@ -12,6 +12,8 @@ function(run)
 endfunction()
 
 run(${CPACK_PERUKINA_OBJCOPY} --only-keep-debug ${program} ${debug_file})
+# objcopy keeps the program's mode; the debug file is data.
+file(CHMOD ${debug_file} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 run(${CPACK_PERUKINA_STRIP} --remove-section=.comment --remove-section=.note ${program})
 run(${CPACK_PERUKINA_OBJCOPY} --add-gnu-debuglink=${debug_file} ${program})
 

@@ -1,13 +1,18 @@
 """The Debian package: unpacked into a clean root, its files where Debian and the desktop look for
 them, its copyright file true to the repository's licences, every package it depends on known to
-dpkg, Debian's own checker silent on it, and the installed program starting to its title."""
+dpkg, Debian's own checker silent on it, hardening-check content with the program and the sound
+module, the installed program starting to its title, and a second build of the same commit the
+same package byte for byte."""
 import fnmatch
 import glob
+import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 from harness import Game, px
 
@@ -116,6 +121,73 @@ def check_symbols(deb_dir, root):
     assert build_id(program) == build_id(debug), "the debug file is from another build"
 
 
+def hardening_report(path):
+    """hardening-check's lines for one file as {check: verdict}."""
+    out = subprocess.run(["hardening-check", "--verbose", path], capture_output=True, text=True)
+    report = {}
+    for line in out.stdout.splitlines():
+        if line.startswith(" ") and not line.startswith("\t"):
+            name, _, verdict = line.strip().partition(": ")
+            report[name] = verdict
+    assert report, f"hardening-check said nothing on {path}: {out.stderr}"
+    return report, out.stdout
+
+
+def check_hardening(build_dir, root):
+    """The program and the sound module, as packaged, have every protection a Debian build has."""
+    # Every file the build compiles gets the fortified calls and the file prefix map.
+    commands = json.load(open(os.path.join(build_dir, "compile_commands.json")))
+    for c in commands:
+        words = c["command"].split()
+        assert "-D_FORTIFY_SOURCE=2" in words and any(re.fullmatch(r"-O[1-3s]", w) for w in words), \
+            f"{c['file']} is built without fortified calls"
+        assert any(w.startswith("-ffile-prefix-map=") for w in words), f"{c['file']} keeps its build path"
+    for path in ["usr/lib/games/perukina/perukina", "usr/lib/games/perukina/perukina-sound.so"]:
+        report, text = hardening_report(os.path.join(root, path))
+        for name, verdict in report.items():
+            if name == "Fortify Source functions" and path.endswith(".so") and \
+                    verdict == "no, only unprotected functions found!":
+                # The module's every copy and read has a bound the compiler proves, so none is
+                # turned into a checked call for the checker to see; the flag itself is checked
+                # above on every file.
+                continue
+            # "(ignored)": a check that does not apply, such as PIE for a shared object.
+            assert not verdict.startswith("no") or verdict.endswith("(ignored)"), \
+                f"hardening-check on {path}:\n{text}"
+
+
+def check_reproducible(deb):
+    """A second build of the same commit, from a clone in another folder made later, gives the same
+    package byte for byte; with uncommitted work in this checkout, two clones are compared."""
+    started = time.monotonic()
+    head = run("git", "-C", REPO, "rev-parse", "HEAD").strip()
+    dirty = run("git", "-C", REPO, "status", "--porcelain", "--untracked-files=no").strip()
+    work = tempfile.mkdtemp(prefix="perukina-again-")
+    try:
+        def build(folder):
+            clone = os.path.join(work, folder)
+            subprocess.run(["git", "clone", "-q", "--no-hardlinks", REPO, clone], check=True)
+            subprocess.run(["git", "-C", clone, "checkout", "-q", head], check=True)
+            # The package's own steps only; the tests do not change what is packed.
+            subprocess.run(["cmake", "--preset", "release", "-DPERUKINA_TESTS=OFF"], cwd=clone, check=True,
+                           stdout=subprocess.DEVNULL)
+            subprocess.run(["cmake", "--build", "--preset", "release"], cwd=clone, check=True,
+                           stdout=subprocess.DEVNULL)
+            subprocess.run(["cpack", "-G", "DEB"], cwd=os.path.join(clone, "build/release"), check=True,
+                           stdout=subprocess.DEVNULL)
+            return glob.glob(os.path.join(clone, "build/release/perukina_*.deb"))[0]
+
+        first = build("first") if dirty else deb
+        second = build("second/deeper")
+        if open(first, "rb").read() != open(second, "rb").read():
+            listing = lambda d: run("dpkg-deb", "-c", d) + run("dpkg-deb", "-I", d)
+            raise AssertionError(f"two builds of {head} differ: {first} and {second}\n" +
+                                 listing(first) + listing(second))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    return time.monotonic() - started, bool(dirty)
+
+
 def check_lintian(deb):
     """Debian's checker, with its informational and pedantic tags too, says nothing."""
     out = subprocess.run(["lintian", "--info", "--pedantic", "--fail-on", "error,warning,info,pedantic",
@@ -130,6 +202,7 @@ def check(deb):
     check_layout(root)
     check_copyright(root)
     check_symbols(os.path.dirname(deb), root)
+    check_hardening(os.path.dirname(deb), root)
 
     subprocess.run(["desktop-file-validate", f"{root}/usr/share/applications/{ID}.desktop"], check=True)
     subprocess.run(["appstreamcli", "validate", "--no-net", "--pedantic",
@@ -160,6 +233,9 @@ def check(deb):
             title.screenshot(sys.argv[2])
     finally:
         game.kill()
+    seconds, dirty = check_reproducible(deb)
+    print(f"package reproducible: a second build {'of two clones ' if dirty else ''}matches byte for "
+          f"byte ({seconds:.0f} s)")
     print(f"package ok: {os.path.basename(deb)}, {len(FILES) + len(LINKS)} files checked, "
           f"lintian silent, depends: {depends.strip()}")
 
