@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "race/fluid_conductor.h"
-#include "race/sound_qt.h"
+#include "race/sound/fluid_conductor.h"
+#include "race/sound/sound_qt.h"
 
 namespace {
 double cpuMs() {

@@ -11,10 +11,10 @@
 #include <fstream>
 #include <thread>
 
-#include "race/fluid_conductor.h"
-#include "race/fluid_player.h"
-#include "race/fluid_smf.h"
-#include "race/sound_qt.h"
+#include "race/sound/fluid_conductor.h"
+#include "race/sound/fluid_player.h"
+#include "race/sound/fluid_smf.h"
+#include "race/sound/sound_qt.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
