@@ -1,6 +1,6 @@
 # One subsystem folder makes two libraries:
 #   <name>_rules  every .cpp that knows no Qt (the game's rules), and
-#   <name>_ui     the Qt side: files named form*.cpp, *_qt.cpp or fluid*.cpp.
+#   <name>_ui     the Qt side: files named form*.cpp or *_qt.cpp.
 # Files are picked up by name, so adding one needs no edit here.
 function(perukina_subsystem name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -8,10 +8,9 @@ function(perukina_subsystem name)
   set(ui "")
   foreach(f IN LISTS sources)
     get_filename_component(n ${f} NAME)
-    if(n STREQUAL "main.cpp" OR n STREQUAL "game.cpp" OR n STREQUAL "app_qt.cpp" OR
-       n STREQUAL "sound_module_qt.cpp")
+    if(n STREQUAL "main.cpp" OR n STREQUAL "game.cpp" OR n STREQUAL "app_qt.cpp")
       continue()
-    elseif(n MATCHES "^form" OR n MATCHES "_qt\\.cpp$" OR n MATCHES "^fluid")
+    elseif(n MATCHES "^form" OR n MATCHES "_qt\\.cpp$")
       list(APPEND ui ${f})
     else()
       list(APPEND rules ${f})

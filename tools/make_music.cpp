@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "race/fluid_conductor.h"
-#include "race/fluid_events.h"
-#include "race/fluid_smf.h"
+#include "race/sound/fluid_conductor.h"
+#include "race/sound/fluid_events.h"
+#include "race/sound/fluid_smf.h"
 
 namespace {
 

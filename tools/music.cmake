@@ -1,10 +1,8 @@
 # The race tune: make_music writes assets/music.mid from the note data in its source.
 #   music        writes assets/music.mid (commit it) and the copy beside the program
 #   music_check  renders the tune through FluidSynth to music.wav and prints its loudness
-add_executable(make_music ${CMAKE_CURRENT_LIST_DIR}/make_music.cpp ${PROJECT_SOURCE_DIR}/race/fluid_smf.cpp
-               ${PROJECT_SOURCE_DIR}/race/fluid_events.cpp)
-target_include_directories(make_music PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(make_music PRIVATE PkgConfig::FLUIDSYNTH)
+add_executable(make_music ${CMAKE_CURRENT_LIST_DIR}/make_music.cpp)
+target_link_libraries(make_music PRIVATE race_sound)
 
 add_custom_target(music
   COMMAND make_music ${PROJECT_SOURCE_DIR}/assets/music.mid

@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "desk/roster.h"
-#include "race/fluid_conductor.h"
-#include "race/sound_qt.h"
+#include "race/sound/fluid_conductor.h"
+#include "race/sound/sound_qt.h"
 #include "shell/app_qt.h"
 #include "shell/formview_qt.h"
 #include "shell/random.h"

@@ -2,8 +2,8 @@
 // music check at 64 Hz on a piece, a beep every second, for a number of seconds.
 //   sound_bench SECONDS MUSIC_FILE
 // Prints one line of key=value pairs: the output found, the server stream's underruns and
-// streams, the beeps' latency to the speaker (median and worst), CPU of the whole process
-// while playing, and how long the sound engine takes to end.
+// streams and the margin it grew to, the beeps' latency to the speaker (median and worst), CPU of
+// the whole process while playing, and how long the sound engine takes to end.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "race/fluid_conductor.h"
-#include "race/sound_qt.h"
+#include "race/sound/fluid_conductor.h"
+#include "race/sound/sound_qt.h"
 
 namespace {
 double cpuMs() {
@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
   const double endMs = std::chrono::duration<double, std::milli>(Clock::now() - ending).count();
   std::printf(
       "sound driver=%s underruns=%d streams=%d beeps=%zu beep_latency_median_ms=%.1f "
-      "beep_latency_max_ms=%.1f cpu_ms=%.0f seconds=%.1f end_ms=%.1f\n",
+      "beep_latency_max_ms=%.1f cpu_ms=%.0f seconds=%.1f end_ms=%.1f ahead_ms=%d\n",
       driver.empty() ? "none" : driver.c_str(), r.underruns, r.streams, latencies.size(), median,
-      worst, cpu, std::chrono::duration<double>(ending - begun).count(), endMs);
+      worst, cpu, std::chrono::duration<double>(ending - begun).count(), endMs, r.aheadMs);
   return 0;
 }

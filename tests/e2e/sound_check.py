@@ -1,12 +1,14 @@
 """The real program's sound through a real sound server, heard on the null sink's monitor:
 five countdown beeps a second apart, the music from the race's start with no dropout, silence
 within a second of the race screen closing; a server killed mid-race and started again, and a
-game started before its server; damaged music files. The stream bears the game's name.
+game started before its server; damaged music files; a game held up mid-race makes the server
+hold more. The stream bears the game's name.
 
   python3 tests/e2e/sound_check.py PROGRAM pulseaudio|pipewire [--damaged] [TEST ...]
 """
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -143,6 +145,46 @@ def race_heard_whole(exe, kind):
         server.close()
 
 
+def buffer_latency_ms(server):
+    """What PulseAudio holds ahead for our stream, in ms (PipeWire's service says 0)."""
+    text = server.sink_inputs()
+    for block in text.split("Sink Input #")[1:]:
+        if 'application.name = "ペルキナ"' in block:
+            for line in block.splitlines():
+                if "Buffer Latency:" in line:
+                    return int(line.split(":")[1].split()[0]) / 1000
+    raise AssertionError(f"no stream of ours: {text}")
+
+
+def margin_grows_when_dry(exe, kind):
+    """A game held up mid-race runs the server dry, and the server holds more from then on: at
+    the top at once on two cores or fewer, where the small margin is never tried."""
+    server = SoundServer(kind)
+    prog, _ = program_folder(exe)
+    game = Game(prog, env=game_env(server))
+    try:
+        game.window(TITLE).click_twips(2280, 1680, 2055, 495)
+        desk = Desk(game, game.window(DESK))
+        start_race(game, desk)
+        time.sleep(7.0)  # five beeps, then the music
+        before = buffer_latency_ms(server)
+        os.kill(game.proc.pid, signal.SIGSTOP)
+        time.sleep(0.3)
+        os.kill(game.proc.pid, signal.SIGCONT)
+        time.sleep(1.0)
+        after = buffer_latency_ms(server)
+        few = len(os.sched_getaffinity(0)) <= 2
+        if few:
+            assert before >= 30 and after >= before, f"on two cores: {before} ms, then {after} ms"
+        else:
+            assert before <= 20 and after >= before + 10, f"held {before} ms, then {after} ms"
+        assert after <= 65, f"a beep comes too late behind {after} ms"
+        wait_results(game)
+    finally:
+        game.kill()
+        server.close()
+
+
 def server_comes_and_goes(exe, kind):
     prog, _ = program_folder(exe)
     # The game first, on a desktop whose server is not up yet.
@@ -260,6 +302,8 @@ def main():
     exe = os.path.abspath(sys.argv[1])
     kind = sys.argv[2]
     tests = [race_heard_whole, server_comes_and_goes]
+    if kind == "pulseaudio":
+        tests.append(margin_grows_when_dry)  # only PulseAudio says what it holds
     if "--damaged" in sys.argv:
         tests.append(damaged_files)
     chosen = [t for t in tests if t.__name__ in sys.argv[3:]]

@@ -64,6 +64,11 @@ class SoundServer:
         r = subprocess.run(["pactl", "info"], env=self.env, capture_output=True, timeout=20)
         return r.returncode == 0
 
+    def _socket_up(self):
+        # Asked before its socket is there, pactl makes the server's runtime folder itself, and
+        # pipewire-pulse, finding it made, exits on "File exists": nothing asks before this.
+        return os.path.exists(os.path.join(self.env["PULSE_RUNTIME_PATH"], "native"))
+
     def _sink_ready(self):
         return SINK in self.pactl("list", "short", "sinks", check=False)
 
@@ -75,6 +80,7 @@ class SoundServer:
                         "-L", "module-native-protocol-unix auth-anonymous=1",
                         # As a desktop's own set-up has it (there after 5 s; here after 1).
                         "-L", "module-suspend-on-idle timeout=1")
+            _wait_for(self._socket_up, 20, "pulseaudio's socket")
             _wait_for(self._answers, 20, "pulseaudio")
         else:
             self._spawn("pipewire")
@@ -82,6 +88,7 @@ class SoundServer:
                                                           "pipewire-0")), 20, "pipewire")
             self._spawn("wireplumber")
             self._spawn("pipewire-pulse")
+            _wait_for(self._socket_up, 20, "pipewire-pulse's socket")
             _wait_for(self._answers, 20, "pipewire-pulse")
             self.pactl("load-module", "module-null-sink", f"sink_name={SINK}",
                        f"rate={RATE}", "channels=2")

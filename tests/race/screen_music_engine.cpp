@@ -1,5 +1,6 @@
 // The sound engine on real threads: silent setups keep the music's time, the beep and the
-// music reach the output, a setup that hangs holds nothing up, and probing prints nothing.
+// music reach the output, a setup that hangs holds nothing up, probing prints nothing, and the
+// server's margin grows where the machine is busy.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -10,11 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
-#include "race/fluid_conductor.h"
-#include "race/fluid_player.h"
-#include "race/fluid_smf.h"
-#include "race/sound_qt.h"
+#include "race/sound/fluid_conductor.h"
+#include "race/sound/fluid_player.h"
+#include "race/sound/fluid_smf.h"
+#include "race/sound/sound_qt.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -284,6 +286,19 @@ TEST(SoundEngine, HostileMusicHoldsNothingUpAndEndsWithTheRace) {
   RecordProperty(
       "dense_read_ms",
       static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(read).count()));
+}
+
+// The server's margin: small where the machine has room, at the top on two cores, grown a
+// step by each underrun and never past what sounds a beep within 80 ms.
+TEST(SoundEngine, TheMarginStartsByTheCoresAndGrowsByUnderruns) {
+  EXPECT_EQ(PulseOutput::startAheadMs(1), PulseOutput::kAheadMaxMs);
+  EXPECT_EQ(PulseOutput::startAheadMs(2), PulseOutput::kAheadMaxMs);
+  EXPECT_EQ(PulseOutput::startAheadMs(3), PulseOutput::kAheadMs);
+  EXPECT_EQ(PulseOutput::startAheadMs(15), PulseOutput::kAheadMs);
+  std::vector<int> grown{PulseOutput::kAheadMs};
+  for (int i = 0; i < 4; ++i) grown.push_back(PulseOutput::grownAheadMs(grown.back()));
+  EXPECT_EQ(grown, (std::vector<int>{20, 40, 60, 60, 60}));
+  EXPECT_LE(PulseOutput::kAheadMaxMs, 60);  // about 67 ms from a beep's request to the speaker
 }
 
 TEST(SoundEngine, ProbingOutputsPrintsNothing) {

@@ -7,7 +7,7 @@
 #include <random>
 #include <set>
 
-#include "race/fluid_smf.h"
+#include "race/sound/fluid_smf.h"
 
 namespace {
 

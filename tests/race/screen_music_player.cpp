@@ -11,8 +11,8 @@
 #include <random>
 #include <thread>
 
-#include "race/fluid_player.h"
-#include "race/fluid_smf.h"
+#include "race/sound/fluid_player.h"
+#include "race/sound/fluid_smf.h"
 #include "shell/game.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"

@@ -1,9 +1,10 @@
 // The game's own sound stream, on libpulse's threaded main loop: the server asks for sound,
 // the synthesizer renders exactly that much, and a quiet synthesizer corks the stream.
-#include "race/fluid_pulse.h"
+#include "race/sound/fluid_pulse.h"
 
 #include <fluidsynth.h>
 #include <pulse/pulseaudio.h>
+#include <sched.h>
 
 #include <thread>
 
@@ -33,7 +34,17 @@ void forget(pa_operation* op) {
 
 }  // namespace
 
-PulseOutput::PulseOutput(fluid_synth_t* synth) : synth_(synth) {
+namespace {
+int coresOurs() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+  const unsigned n = std::thread::hardware_concurrency();
+  return n ? static_cast<int>(n) : 1;
+}
+}  // namespace
+
+PulseOutput::PulseOutput(fluid_synth_t* synth)
+    : synth_(synth), aheadMs_(startAheadMs(coresOurs())) {
   loop_ = pa_threaded_mainloop_new();
   // How the desktop's mixer shows the game: by its name and its icon, as a game.
   clientProps_ = pa_proplist_new();
@@ -104,6 +115,7 @@ PulseOutput::Report PulseOutput::report() {
   if (!loop_) return {};
   Locked lock(loop_);
   Report r = report_;
+  r.aheadMs = aheadMs_;
   r.connected = context_ && pa_context_get_state(context_) == PA_CONTEXT_READY;
   r.running = running_;
   return r;
@@ -144,12 +156,7 @@ void PulseOutput::makeStream() {
   pa_stream_set_state_callback(stream_, &PulseOutput::onStream, this);
   pa_stream_set_write_callback(stream_, &PulseOutput::onWrite, this);
   pa_stream_set_underflow_callback(stream_, &PulseOutput::onUnderflow, this);
-  pa_buffer_attr attr;
-  attr.maxlength = static_cast<uint32_t>(-1);
-  attr.tlength = kRate * kAheadMs / 1000 * kFrameBytes;
-  attr.prebuf = static_cast<uint32_t>(-1);
-  attr.minreq = kRate * 5 / 1000 * kFrameBytes;
-  attr.fragsize = static_cast<uint32_t>(-1);
+  const pa_buffer_attr attr = bufferAttr();
   // Corked until something sounds; the latency is the whole way to the speaker.
   const auto flags =
       static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED |
@@ -160,6 +167,20 @@ void PulseOutput::makeStream() {
     return;
   }
   ++report_.streams;
+}
+
+pa_buffer_attr PulseOutput::bufferAttr() const {
+  pa_buffer_attr attr;
+  attr.maxlength = static_cast<uint32_t>(-1);
+  attr.tlength = kRate * aheadMs_ / 1000 * kFrameBytes;
+  attr.prebuf = static_cast<uint32_t>(-1);
+  // Asked for a quarter of the margin at a time: PipeWire runs its whole graph at that pace,
+  // and a 5 ms pace on a loaded two-core machine costs the recorder and the server their share.
+  // Asked for a quarter of the margin at a time: PipeWire runs its whole graph at that pace,
+  // and a 5 ms pace on a loaded two-core machine has the server miss whole cycles.
+  attr.minreq = kRate * aheadMs_ / 4 / 1000 * kFrameBytes;
+  attr.fragsize = static_cast<uint32_t>(-1);
+  return attr;
 }
 
 void PulseOutput::onStream(pa_stream* s, void* self) {
@@ -214,9 +235,15 @@ void PulseOutput::onWrite(pa_stream* s, size_t bytes, void* self) {
   if (o->quietFrames_ >= kRate * kQuietMs / 1000) o->run(false);
 }
 
-void PulseOutput::onUnderflow(pa_stream*, void* self) {
+void PulseOutput::onUnderflow(pa_stream* s, void* self) {
   auto* o = static_cast<PulseOutput*>(self);
-  if (o->running_) ++o->report_.underruns;
+  if (!o->running_) return;
+  ++o->report_.underruns;
+  // The server ran dry: this machine needs a larger margin, from now on.
+  if (o->aheadMs_ >= kAheadMaxMs) return;
+  o->aheadMs_ = grownAheadMs(o->aheadMs_);
+  const pa_buffer_attr attr = o->bufferAttr();
+  forget(pa_stream_set_buffer_attr(s, &attr, nullptr, nullptr));
 }
 
 void PulseOutput::drain() {

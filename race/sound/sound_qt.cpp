@@ -1,8 +1,8 @@
 // The game's sound: the music player on its file reader and the synthesizer's thread.
-#include "race/sound_qt.h"
+#include "race/sound/sound_qt.h"
 
-#include "race/fluid_conductor.h"
-#include "race/fluid_player.h"
+#include "race/sound/fluid_conductor.h"
+#include "race/sound/fluid_player.h"
 
 struct SoundEngine::Impl {
   explicit Impl(const SoundSetup& setup) : conductor(setup), player(loader, conductor) {}

@@ -1,6 +1,6 @@
 // The sound engine as a module of its own. The synthesizer brings some forty libraries with it;
 // loaded from here once the title has painted, they cost the start-up nothing.
-#include "race/sound_qt.h"
+#include "race/sound/sound_qt.h"
 #include "shell/game_sound.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The synthesizer side of the game's sound, on libfluidsynth.
-#include "race/fluid_conductor.h"
+#include "race/sound/fluid_conductor.h"
 
-#include "race/fluid_events.h"
-#include "race/fluid_pulse.h"
+#include "race/sound/fluid_events.h"
+#include "race/sound/fluid_pulse.h"
 
 #include <dlfcn.h>
 #include <fluidsynth.h>

@@ -12,6 +12,7 @@ struct pa_threaded_mainloop;
 struct pa_context;
 struct pa_stream;
 struct pa_proplist;
+struct pa_buffer_attr;
 
 class PulseOutput {
  public:
@@ -22,10 +23,21 @@ class PulseOutput {
     int streams = 0;             // streams opened so far
     int underruns = 0;           // times the server found the stream empty while it played
     int64_t beepLatencyUs = -1;  // the last beep's request to its sound leaving the speaker
+    int aheadMs = 0;             // the margin the stream now asks for
   };
-  // How much sound the server holds ahead: small enough for a prompt beep, large enough that
-  // a busy machine does not run it dry.
+  // How much sound the server holds ahead: small for a prompt beep where the machine has room,
+  // and grown a step whenever the server finds the stream empty, up to a margin that a loaded
+  // two-core machine does not run dry and that still sounds a beep within 80 ms.
   static constexpr int kAheadMs = 20;
+  static constexpr int kAheadStepMs = 20;
+  static constexpr int kAheadMaxMs = 60;
+  // Where the game has two cores or fewer to itself, a build or a browser beside it takes them
+  // from the synthesizer at once: the margin starts at the top rather than after the dropouts
+  // that would grow it there.
+  static int startAheadMs(int cores) { return cores <= 2 ? kAheadMaxMs : kAheadMs; }
+  static int grownAheadMs(int ms) {
+    return ms + kAheadStepMs < kAheadMaxMs ? ms + kAheadStepMs : kAheadMaxMs;
+  }
   // How long the synthesizer must be quiet before the stream stops.
   static constexpr int kQuietMs = 300;
   // How often a missing server is looked for while something wants to sound.
@@ -60,6 +72,7 @@ class PulseOutput {
   void dropContext();
   void run(bool on);
   void drain();
+  pa_buffer_attr bufferAttr() const;
 
   _fluid_synth_t* const synth_;
   pa_threaded_mainloop* loop_ = nullptr;
@@ -76,5 +89,7 @@ class PulseOutput {
   std::chrono::steady_clock::time_point lastTry_{};
   std::chrono::steady_clock::time_point beepAsked_{};
   bool beepWaiting_ = false;
+  // Kept over streams and servers: a busy machine stays busy when its server comes back.
+  int aheadMs_;
   Report report_;
 };

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "race/fluid_player.h"
-#include "race/fluid_pulse.h"
+#include "race/sound/fluid_player.h"
+#include "race/sound/fluid_pulse.h"
 
 struct SoundSetup {
   // Tried in order; the first file that is a SoundFont and loads is used.
