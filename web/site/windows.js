@@ -46,7 +46,7 @@ function controlElement(screen, c, form) {
     case "picture":
       el = document.createElement("img");
       el.className = "ctl" + (c.bordered ? " bordered" : "");
-      el.src = "assets/" + c.picture + ".png";
+      el.src = asset("assets/" + c.picture + ".png");
       el.alt = "";
       el.draggable = false;
       break;
@@ -218,7 +218,7 @@ function buildWindow(screen) {
   const caption = document.createElement("div");
   caption.className = "caption";
   const icon = document.createElement("img");
-  icon.src = "assets/picTitleIcon.png";
+  icon.src = asset("assets/picTitleIcon.png");
   icon.alt = "";
   const title = document.createElement("span");
   title.className = "title";
