@@ -160,6 +160,19 @@ var Module = {
   page,
   locateFile: (file) => asset(file),
   onAbort: () => rulesMissing(),
+  // The rules' module is fetched like every other file, asked again if a request is lost.
+  instantiateWasm(imports, received) {
+    fetchRetry(asset("perukina.wasm"), { credentials: "same-origin" })
+      .then((response) => {
+        if (!response) throw new Error("no rules");
+        return WebAssembly.instantiateStreaming
+          ? WebAssembly.instantiateStreaming(response, imports)
+          : response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports));
+      })
+      .then((result) => received(result.instance, result.module))
+      .catch(() => rulesMissing());
+    return {};
+  },
   onRuntimeInitialized() {
     wasm = {
       start: api("web_start", null, []),
