@@ -93,13 +93,22 @@ async function repeatVisit(browser, url) {
   await cdp.send("Network.enable");
   let bytes = 0;
   cdp.on("Network.loadingFinished", (e) => (bytes += e.encodedDataLength));
-  await page.reload();
-  await page.waitForFunction(() => performance.getEntriesByName("title-painted").length > 0, {
-    timeout: 60000,
-  });
-  await new Promise((r) => setTimeout(r, 3000));
+  const visit = async () => {
+    bytes = 0;
+    await page.reload();
+    await page.waitForFunction(() => performance.getEntriesByName("title-painted").length > 0, {
+      timeout: 60000,
+    });
+    await new Promise((r) => setTimeout(r, 3000));
+    return bytes;
+  };
+  // With the service worker (its own requests are not the page's: the page's revalidation
+  // goes through it), then with the browser's HTTP cache alone.
+  const worker = await visit();
+  await page.setBypassServiceWorker(true);
+  const cache = await visit();
   await context.close();
-  return bytes;
+  return { worker, cache };
 }
 
 // Lighthouse's mobile run (its default: a phone's screen and a slow link, simulated).
@@ -211,7 +220,7 @@ function kind(name) {
     console.log(`| the game against the floor | ${(med(visits.game.fast, "ms") / med(visits.floor.fast, "ms")).toFixed(2)} | **${slowRatio.toFixed(2)}** | |`);
     console.log();
     const repeat = await repeatVisit(browser, url);
-    console.log(`Repeat visit (after a first one that fetched everything): **${kib(repeat)} KiB** over the wire until 3 s after the title.`);
+    console.log(`Repeat visit (after a first one that fetched everything), over the wire until 3 s after the title: **${kib(repeat.worker)} KiB** through the service worker, **${(repeat.cache / 1024).toFixed(1)} KiB** with the HTTP cache alone.`);
     console.log();
     if (!process.env.PERUKINA_NO_LIGHTHOUSE) {
       const lh = await lighthouseScores(browser, url);

@@ -200,12 +200,22 @@ def main():
         'function asset(n) { n = String(n).replace(/^\\.?\\//, ""); return ASSET_NAMES[n] || n; }'
         "</script>"
     )
+    # The title's slices are asked for with the page, not once the rules have laid it out.
+    title_page = (site / "floor_title.html").read_text(encoding="utf-8")
+    preload = "".join(
+        f'<link rel="preload" href="{names[out.relative_to(site).as_posix()]}" as="font" '
+        'type="font/woff2" crossorigin>\n'
+        for family, out, pts in rules
+        if out.name.split("-")[-1] == "0.woff2" and re.search(rf"\b{family}\b", title_page)
+    )
     for page in PAGES:
         path = site / page
         text = path.read_text(encoding="utf-8")
         text = re.sub(r'"(\./)?([^"<>{}\s]+)"', lambda m: f'"{m.group(1) or ""}{names[m.group(2)]}"'
                       if m.group(2) in names else m.group(0), text)
         text = text.replace("<!-- asset names -->", inline)
+        if page == "index.html":
+            text = text.replace("<!-- the title's faces -->", preload)
         path.write_text(text, encoding="utf-8")
 
     # The service worker keeps what a whole game needs; the faces' far slices it keeps as

@@ -139,9 +139,17 @@ function afterTitle() {
   progress.titleUp = true;
   progress.update();
   loadRacePictures();
-  // The synthesizer and its SoundFont: the largest files, so after the title and at low
-  // priority. music.js asks for the SoundFont when it runs.
-  import("./" + asset("music.js")).catch(() => null);
+  // The SoundFont is the largest file: after the title, at low priority. The synthesizer's
+  // scripts wait for the player's first touch or key, which the music needs anyway, so that
+  // compiling them does not hold up a page that has just appeared.
+  window.perukinaSoundBank = fetchBytes(asset("assets/TimGM6mb.sf2"), "soundfont", { priority: "low" });
+  const synthesizer = () => {
+    document.removeEventListener("pointerdown", synthesizer, true);
+    document.removeEventListener("keydown", synthesizer, true);
+    import("./" + asset("music.js")).catch(() => null);
+  };
+  document.addEventListener("pointerdown", synthesizer, true);
+  document.addEventListener("keydown", synthesizer, true);
   if ("serviceWorker" in navigator && window.isSecureContext) {
     navigator.serviceWorker.register("sw.js").catch(() => null);
   }

@@ -3,9 +3,10 @@
 // media player's three commands and its mode, exactly as on the desktop.
 import { Sequencer, WorkletSynthesizer } from "spessasynth_lib";
 
-// The SoundFont is the page's largest file: asked for once the title is up (this module is
-// loaded then), at low priority, and asked again if the link drops.
-const soundBank = fetchBytes(asset("assets/TimGM6mb.sf2"), "soundfont", { priority: "low" });
+// The SoundFont, asked for by the page once the title is up.
+const soundBank =
+  window.perukinaSoundBank ||
+  fetchBytes(asset("assets/TimGM6mb.sf2"), "soundfont", { priority: "low" });
 const pieces = new Map(); // file name -> its bytes, or null when it is missing
 
 const music = {
