@@ -10,13 +10,17 @@
 #include "desk/desk_layout.h"
 #include "extras/help_layout.h"
 #include "extras/options_layout.h"
+#include "extras/rtfreader.h"
 #include "race/mediaplayer.h"
 #include "race/race_layout.h"
 #include "results/results_layout.h"
 #include "shell/game.h"
+#include "shell/layout.h"
 #include "shell/random.h"
 #include "shell/title_layout.h"
-#include "web/json.h"
+
+// The screens' descriptions and state go to the page as JSON, written by a kept library.
+#include <nlohmann/json.hpp>
 
 // The page's side: what the rules tell it is web/site/main.js.
 EM_JS(void, pageScreen, (int screen, const char* what),
@@ -32,7 +36,114 @@ EM_ASYNC_JS(int, pageMessageBox, (const char* text, int style, const char* title
   return await Module.page.messageBox(UTF8ToString(text), style, UTF8ToString(title));
 });
 
+using nlohmann::json;
+
+NLOHMANN_JSON_SERIALIZE_ENUM(Face, {{Face::PGothic, "PGothic"},
+                                    {Face::PMincho, "PMincho"},
+                                    {Face::Gyosho, "Gyosho"},
+                                    {Face::TokuGothic, "TokuGothic"},
+                                    {Face::Dialog, "Dialog"}})
+NLOHMANN_JSON_SERIALIZE_ENUM(Pic, {{Pic::Cheer, "picCheer"},
+                                   {Pic::Onlooker, "picOnlooker"},
+                                   {Pic::Stand, "picStand"},
+                                   {Pic::RunStep, "picRunStep"},
+                                   {Pic::RunStride, "picRunStride"},
+                                   {Pic::Fallen, "picFallen"},
+                                   {Pic::DeskBanner, "picDeskBanner"},
+                                   {Pic::Track, "picTrack"},
+                                   {Pic::TitleIcon, "picTitleIcon"}})
+
+namespace layout {
+
+NLOHMANN_JSON_SERIALIZE_ENUM(Kind, {{Kind::Label, "label"},
+                                    {Kind::Button, "button"},
+                                    {Kind::TextBox, "textbox"},
+                                    {Kind::Frame, "frame"},
+                                    {Kind::Picture, "picture"},
+                                    {Kind::Line, "line"},
+                                    {Kind::ScrollBar, "scrollbar"},
+                                    {Kind::RichText, "richtext"},
+                                    {Kind::Canvas, "canvas"}})
+NLOHMANN_JSON_SERIALIZE_ENUM(Align, {{Align::Left, "left"},
+                                     {Align::Centre, "center"},
+                                     {Align::Right, "right"}})
+
+// "#RRGGBB", or null for the platform's own colour.
+void to_json(json& j, const Colour& c) {
+  if (!c.valid()) {
+    j = nullptr;
+    return;
+  }
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "#%06X", c.rgb);
+  j = buf;
+}
+
+void to_json(json& j, const Font& f) {
+  j = {{"face", f.face},
+       {"points", f.points},
+       {"bold", (f.style & Bold) != 0},
+       {"italic", (f.style & Italic) != 0},
+       {"underline", (f.style & Underline) != 0}};
+}
+
+void to_json(json& j, const MenuCommand& m) {
+  j = {{"name", m.name}, {"caption", m.caption}};
+}
+
+void to_json(json& j, const Control& c) {
+  j = {{"name", c.name},         {"kind", c.kind},       {"parent", c.parent},
+       {"left", c.left},         {"top", c.top},         {"width", c.width},
+       {"height", c.height},     {"text", c.text},       {"font", c.font},
+       {"fore", c.fore},         {"back", c.back},       {"align", c.align},
+       {"tabIndex", c.tabIndex}, {"picture", c.picture}, {"bordered", c.bordered},
+       {"visible", c.visible},   {"enabled", c.enabled}};
+}
+
+void to_json(json& j, const Form& f) {
+  json order = json::array();
+  for (const Control* c : f.tabOrder()) order.push_back(c->name);
+  j = {{"caption", f.caption},
+       {"clientWidth", f.clientWidth},
+       {"clientHeight", f.clientHeight},
+       {"left", f.left},
+       {"top", f.top},
+       {"background", f.background},
+       {"closeButton", f.closeButton},
+       {"menu", f.menu},
+       {"controls", f.controls},
+       {"tabOrder", order}};
+}
+
+}  // namespace layout
+
 namespace {
+
+// The help document as the reader gives it: paragraphs of runs, each with its face, size,
+// style and colour.
+json helpDocument(const rtf::Document& doc) {
+  auto format = [&doc](const rtf::Format& f) {
+    layout::Colour colour;
+    if (f.colour >= 0 && f.colour < static_cast<int>(doc.colours.size()) &&
+        !doc.colours[f.colour].automatic) {
+      const rtf::Colour& c = doc.colours[f.colour];
+      colour.rgb = c.red << 16 | c.green << 8 | c.blue;
+    }
+    return json{{"face", doc.faceName(f)},
+                {"points", f.halfPoints / 2.0},
+                {"bold", f.bold},
+                {"italic", f.italic},
+                {"colour", colour}};
+  };
+  json out = json::array();
+  for (const rtf::Paragraph& para : doc.paragraphs) {
+    json runs = json::array();
+    for (const rtf::Run& r : para.runs)
+      runs.push_back({{"text", r.text}, {"format", format(r.format)}});
+    out.push_back({{"mark", format(para.mark)}, {"runs", runs}});
+  }
+  return out;
+}
 
 // The race music through the page's General MIDI synthesizer.
 class PagePlayer : public MediaPlayer {
@@ -98,8 +209,9 @@ PagePlayer* player;
 Game* game;
 std::string reply;  // the last JSON handed to the page; valid until the next call
 
-const char* hand(std::string s) {
-  reply = std::move(s);
+const char* hand(const json& j) {
+  // A text that is not UTF-8 is shown with replacement marks rather than stopping the game.
+  reply = j.dump(-1, ' ', false, json::error_handler_t::replace);
   return reply.c_str();
 }
 
@@ -200,79 +312,73 @@ EMSCRIPTEN_KEEPALIVE void web_set_scroll(int value) {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* web_layout(int screen) {
-  return hand(json::form(formLayout(screen)));
+  return hand(formLayout(screen));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* web_help_document() {
-  return hand(json::document(HelpRules::document()));
+  return hand(helpDocument(HelpRules::document()));
 }
 
 // What a loaded screen's controls hold now.
 EMSCRIPTEN_KEEPALIVE const char* web_state(int screen) {
-  json::Object o;
   const ScreenTable& t = platform->screens;
-  o.boolean("loaded", t.loaded(static_cast<Screen>(screen)));
-  o.boolean("enabled", t.enabled(static_cast<Screen>(screen)));
+  json o = {{"loaded", t.loaded(static_cast<Screen>(screen))},
+            {"enabled", t.enabled(static_cast<Screen>(screen))}};
   switch (screen) {
     case 1: {
       const DeskRules& d = game->form2;
-      o.string("Text1", d.text1);
+      o["Text1"] = d.text1;
       for (int i = 0; i < DeskRules::kText2Slots; ++i) {
-        if (DeskRules::text2Exists(i)) o.string("Text2(" + std::to_string(i) + ")", d.text2[i]);
+        if (DeskRules::text2Exists(i)) o["Text2(" + std::to_string(i) + ")"] = d.text2[i];
       }
-      o.boolean("Com1", d.com1Visible);
-      o.boolean("Com2", d.com2Visible);
-      o.boolean("Com3", d.com3Visible);
-      o.boolean("Tan(0)", d.tanVisible[0]);
-      o.boolean("Tan(1)", d.tanVisible[1]);
-      o.string("Text3(0)", d.text3[0]);
-      o.string("Text3(1)", d.text3[1]);
-      o.string("Text4(0)", d.text4[0]);
-      o.string("Text4(1)", d.text4[1]);
-      o.string("Text5", d.text5);
+      o["Com1"] = d.com1Visible;
+      o["Com2"] = d.com2Visible;
+      o["Com3"] = d.com3Visible;
+      o["Tan(0)"] = d.tanVisible[0];
+      o["Tan(1)"] = d.tanVisible[1];
+      o["Text3(0)"] = d.text3[0];
+      o["Text3(1)"] = d.text3[1];
+      o["Text4(0)"] = d.text4[0];
+      o["Text4(1)"] = d.text4[1];
+      o["Text5"] = d.text5;
       break;
     }
     case 3: {
       const RaceControls& c = game->form4.controls;
-      o.number("image2Left", c.image2Left);
-      o.number("image2Width", c.image2Width);
-      std::string racers = "[";
+      o["image2Left"] = c.image2Left;
+      o["image2Width"] = c.image2Width;
+      json racers = json::array();
+      json lanes = json::array();
       for (int k = 0; k < 6; ++k) {
-        if (k) racers += ",";
-        racers += "[" + json::num(c.image1Left[k]) + "," +
-                  std::to_string(static_cast<int>(c.image1Picture[k])) + "]";
+        racers.push_back({c.image1Left[k], static_cast<int>(c.image1Picture[k])});
+        lanes.push_back(c.label1Caption[k]);
       }
-      o.raw("racers", racers + "]");
-      std::string lanes = "[";
-      for (int k = 0; k < 6; ++k) lanes += (k ? "," : "") + json::quote(c.label1Caption[k]);
-      o.raw("lanes", lanes + "]");
-      o.string("Label2", c.label2Caption);
-      o.boolean("label2Visible", c.label2Visible);
-      o.string("Label3", c.label3Caption);
-      o.string("Label4", c.label4Caption);
+      o["racers"] = racers;
+      o["lanes"] = lanes;
+      o["Label2"] = c.label2Caption;
+      o["label2Visible"] = c.label2Visible;
+      o["Label3"] = c.label3Caption;
+      o["Label4"] = c.label4Caption;
       break;
     }
     case 4: {
       const ResultRules& r = game->form5;
-      std::string nam = "[";
-      for (int k = 0; k < 6; ++k) {
-        nam += (k ? "," : "") + std::string("[") + json::quote(r.nam.captions[k]) + "," +
-               std::to_string(r.nam.tops[k]) + "]";
-      }
-      o.raw("nam", nam + "]");
-      o.string("Text1", r.text1);
-      o.boolean("com", r.comVisible);
+      json nam = json::array();
+      for (int k = 0; k < 6; ++k) nam.push_back({r.nam.captions[k], r.nam.tops[k]});
+      o["nam"] = nam;
+      o["Text1"] = r.text1;
+      o["com"] = r.comVisible;
       break;
     }
     case 5: {
-      o.number("HS", game->form6.hsValue);
-      o.string("Label2", game->form6.label2);
+      o["HS"] = game->form6.hsValue;
+      o["Label2"] = game->form6.label2;
       break;
     }
     default:
       break;
   }
-  return hand(o.str());
+  return hand(o);
 }
 
 // The game state, for the page's tests.

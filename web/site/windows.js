@@ -46,7 +46,7 @@ function controlElement(screen, c, form) {
     case "picture":
       el = document.createElement("img");
       el.className = "ctl" + (c.bordered ? " bordered" : "");
-      el.src = asset("assets/" + c.picture + ".png");
+      showPicture(el, c.picture);
       el.alt = "";
       el.draggable = false;
       break;
@@ -95,6 +95,20 @@ function controlElement(screen, c, form) {
   if (c.kind === "label" && !c.back && c.parent) el.style.background = "transparent";
   if (!c.visible) el.hidden = true;
   return el;
+}
+
+// A picture that fails to arrive leaves its place empty (no broken-image mark) and is asked
+// for again a few times, further apart each time.
+const NO_PICTURE = "data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7";
+function showPicture(el, name, attempt = 0) {
+  el.onerror = () => {
+    el.onerror = null;
+    el.src = NO_PICTURE;
+    if (attempt < 5) {
+      setTimeout(() => el.isConnected && showPicture(el, name, attempt + 1), 1000 * 2 ** attempt);
+    }
+  };
+  el.src = asset("assets/" + name + ".png");
 }
 
 // A horizontal scroll bar: arrows, a track and a thumb, with the usual keys.
@@ -218,7 +232,7 @@ function buildWindow(screen) {
   const caption = document.createElement("div");
   caption.className = "caption";
   const icon = document.createElement("img");
-  icon.src = asset("assets/picTitleIcon.png");
+  showPicture(icon, "picTitleIcon");
   icon.alt = "";
   const title = document.createElement("span");
   title.className = "title";
@@ -364,9 +378,9 @@ let activeScreen = -1; // the window shown last, which the page fits
 function fitPage() {
   const w = windows[activeScreen];
   if (!w || w.el.hidden) return;
-  const view = window.visualViewport;
+  // The layout viewport: a phone's keyboard coming up over a box does not shrink the game.
   const vw = document.documentElement.clientWidth;
-  const vh = Math.min(window.innerHeight, view ? Math.round(view.height * view.scale) : Infinity);
+  const vh = window.innerHeight;
   const edge = 1; // the window's outline
   const width = w.el.offsetWidth + 2 * edge;
   const height = w.el.offsetHeight + 2 * edge;
@@ -388,7 +402,6 @@ function fitPage() {
   }
 }
 window.addEventListener("resize", fitPage);
-if (window.visualViewport) window.visualViewport.addEventListener("resize", fitPage);
 // A window moved to a screen of another pixel ratio redraws its canvas at the new one.
 function watchPixelRatio() {
   matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener(
