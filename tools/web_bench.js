@@ -172,7 +172,7 @@ async function floorRace(browser, url, ticks) {
 function kind(name) {
   if (name.endsWith(".wasm")) return "wasm";
   if (name.endsWith(".js")) return "JavaScript";
-  if (/\.(ttf|otf)$/.test(name)) return "fonts";
+  if (/\.(ttf|otf|woff2)$/.test(name)) return "fonts";
   if (name.endsWith(".sf2")) return "SoundFont";
   if (name.endsWith(".png")) return "pictures";
   return "page, styles, music.mid";

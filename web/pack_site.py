@@ -111,6 +111,24 @@ def slice_faces(faces, title, game, fonts_out, jobs):
     return css_rules
 
 
+def bundle_scripts(site):
+    """The page's own classic scripts as one file, in their order: one request, not seven, on a
+    link where each costs a round trip. They share one global scope either way."""
+    index = site / "index.html"
+    text = index.read_text(encoding="utf-8")
+    tags = re.findall(r'<script src="([a-z_]+\.js)"></script>\n', text)
+    if not tags:
+        return
+    (site / "game.js").write_text(
+        "".join(f"// {name}\n" + (site / name).read_text(encoding="utf-8") + "\n" for name in tags),
+        encoding="utf-8")
+    for n, name in enumerate(tags):
+        tag = f'<script src="{name}"></script>\n'
+        text = text.replace(tag, '<script src="game.js"></script>\n' if n == 0 else "")
+        (site / name).unlink()
+    index.write_text(text, encoding="utf-8")
+
+
 def compress(path):
     data = path.read_bytes()
     for ext, packed in ((".br", brotli.compress(data, quality=11)), (".gz", gzip.compress(data, 9, mtime=0))):
@@ -139,6 +157,7 @@ def main():
     shutil.copytree(src, site, ignore=shutil.ignore_patterns("stamp", "fonts"))
     (site / "fonts").mkdir()
 
+    bundle_scripts(site)
     title = title_texts(site / "floor_title.html")
     rules = slice_faces(faces, title, texts_of(sources), site / "fonts", jobs)
 
