@@ -227,6 +227,12 @@ def main():
         for family, out, pts in rules
         if out.name.split("-")[-1] == "0.woff2" and re.search(rf"\b{family}\b", title_page)
     )
+    # And its pictures, which the rules name only once they have built the title.
+    preload += "".join(
+        f'<link rel="preload" href="{names[src]}" as="image">\n'
+        for src in dict.fromkeys(re.findall(r'<img[^>]*src="([^"]+)"', title_page))
+        if src in names
+    )
     for page in PAGES:
         path = site / page
         text = path.read_text(encoding="utf-8")
