@@ -144,6 +144,9 @@ const FAIL_ONCE = "picRunStride";
 const NEVER = ["picCheer"];
 async function failRequests(page, never = NEVER) {
   page.failed = [];
+  // The service worker would answer from what it kept, past the requests failed here (in
+  // Firefox, which cannot bypass it, it is switched off: see the launch).
+  if (!firefox) await page.setBypassServiceWorker(true);
   await page.setRequestInterception(true);
   page.on("request", (r) => {
     const name = r.url().split("/").pop().split(/[.?]/)[0];
@@ -681,7 +684,11 @@ async function theEnds(url) {
             executablePath: firefoxEsr,
             headless: true,
             env: { ...process.env, PULSE_SERVER: await soundServer() },
-            extraPrefsFirefox: { "media.autoplay.default": 0, "media.volume_scale": "0.0" },
+            extraPrefsFirefox: {
+              "media.autoplay.default": 0,
+              "media.volume_scale": "0.0",
+              "dom.serviceWorkers.enabled": false,
+            },
           }
         : { executablePath: chromium, headless: true, args: ["--no-sandbox", "--mute-audio"] },
     );

@@ -3,7 +3,10 @@
 // media player's three commands and its mode, exactly as on the desktop.
 import { Sequencer, WorkletSynthesizer } from "spessasynth_lib";
 
-const soundBank = fetch("assets/TimGM6mb.sf2").then((r) => (r.ok ? r.arrayBuffer() : null));
+// The SoundFont, asked for by the page once the title is up.
+const soundBank =
+  window.perukinaSoundBank ||
+  fetchBytes(asset("assets/TimGM6mb.sf2"), "soundfont", { priority: "low" });
 const pieces = new Map(); // file name -> its bytes, or null when it is missing
 
 const music = {
@@ -19,7 +22,7 @@ const music = {
   // Called with the page's audio context on the player's first click.
   async attach(context) {
     this.context = context;
-    await context.audioWorklet.addModule("vendor/spessasynth_lib/spessasynth_processor.min.js");
+    await context.audioWorklet.addModule(asset("vendor/spessasynth_lib/spessasynth_processor.min.js"));
     const synth = new WorkletSynthesizer(context);
     synth.connect(context.destination);
     const bank = await soundBank;
@@ -42,19 +45,17 @@ const music = {
     this.wanted = file;
     if (!pieces.has(file)) {
       pieces.set(file, undefined);
-      fetch(file)
-        .then((r) => (r.ok ? r.arrayBuffer() : null))
-        .catch(() => null)
-        .then((bytes) => {
-          pieces.set(file, bytes);
-          if (this.state === "pending") this.play();
-        });
+      fetchBytes(asset(file), file).then((bytes) => {
+        pieces.set(file, bytes);
+        if (this.state === "pending") this.play();
+      });
     }
   },
   rewind() {
     if (this.sequencer && this.loaded) this.sequencer.currentTime = 0;
   },
   play() {
+    if (this.state !== "pending") this.askedAt = performance.now();
     const bytes = pieces.get(this.wanted);
     if (bytes === null) {
       this.state = "stopped"; // a missing file only silences the race
@@ -64,11 +65,14 @@ const music = {
       this.state = "pending";
       return;
     }
+    // Music that arrives late joins the race where its clock is, not from the beginning.
+    const late = (performance.now() - this.askedAt) / 1000;
     if (this.loaded !== this.wanted) {
       this.sequencer.loadNewSongList([{ binary: bytes.slice(0) }]);
       this.loaded = this.wanted;
+      if (late > 0.05) this.sequencer.currentTime = late;
     } else {
-      this.sequencer.currentTime = 0;
+      this.sequencer.currentTime = late > 0.05 ? late : 0;
     }
     this.sequencer.play();
     this.state = "playing";

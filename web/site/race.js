@@ -17,7 +17,7 @@ function loadPicture(name, attempt = 0) {
   img.onerror = () => {
     if (attempt < 5) setTimeout(() => loadPicture(name, attempt + 1), 1000 * 2 ** attempt);
   };
-  img.src = "assets/" + name + ".png";
+  img.src = asset("assets/" + name + ".png");
 }
 
 // Asked for as soon as the title is up, so the first race has them from its first tick.

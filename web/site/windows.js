@@ -109,7 +109,7 @@ function showPicture(el, name, attempt = 0) {
       setTimeout(() => el.isConnected && showPicture(el, name, attempt + 1), 1000 * 2 ** attempt);
     }
   };
-  el.src = "assets/" + name + ".png";
+  el.src = asset("assets/" + name + ".png");
 }
 
 // A horizontal scroll bar: arrows, a track and a thumb, with the usual keys.

@@ -1,0 +1,262 @@
+#!/usr/bin/python3
+"""Turns the assembled page into what the server sends.
+
+  pack_site.py <assembled folder> <site folder> <faces...> -- <text sources...>
+
+- Each face is cut into unicode-range slices of WOFF2, so a page fetches only the glyphs it
+  shows: the first slice holds ASCII and the title's texts, the second every other text of the
+  game (found in the sources given), the rest of the face follows in code point order.
+- Every file a page refers to gets its content's hash in its name, so it can be cached for
+  good; the pages, the manifest and the service worker keep their names.
+- The pages get the table of those names inline, for the scripts that build names at run time.
+- Every file that compresses is stored beside itself as .br and .gz, for the server to send.
+"""
+import gzip
+import hashlib
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+from concurrent.futures import ProcessPoolExecutor
+from pathlib import Path
+
+import brotli
+from fontTools import subset
+from fontTools.ttLib import TTFont
+
+SLICE = 1200  # code points in each slice past the game's own
+COMPRESS = {".html", ".js", ".css", ".wasm", ".json", ".webmanifest", ".txt", ".mid", ".sf2"}
+PAGES = {"index.html", "floor_title.html", "floor_race.html", "licences.html"}
+FAMILIES = {  # file stem -> the family name the page's styles use
+    "ipagp": "PGothic",
+    "ipamp": "PMincho",
+    "AoyagiKouzanT": "Gyosho",
+    "Mplus2-Black": "TokuGothic",
+}
+
+
+def digest(data):
+    return hashlib.sha256(data).hexdigest()[:10]
+
+
+def hashed_name(rel, data):
+    stem, ext = os.path.splitext(rel)
+    return f"{stem}.{digest(data)}{ext}"
+
+
+def ranges(points):
+    """CSS unicode-range for a set of code points, runs joined."""
+    out = []
+    pts = sorted(points)
+    i = 0
+    while i < len(pts):
+        j = i
+        while j + 1 < len(pts) and pts[j + 1] == pts[j] + 1:
+            j += 1
+        out.append(f"U+{pts[i]:X}" if i == j else f"U+{pts[i]:X}-{pts[j]:X}")
+        i = j + 1
+    return ", ".join(out)
+
+
+def cut(job):
+    face, points, out = job
+    options = subset.Options()
+    options.flavor = "woff2"
+    options.hinting = False
+    options.desubroutinize = True
+    options.layout_features = ["*"]
+    options.name_IDs = ["*"]
+    font = subset.load_font(face, options)
+    sub = subset.Subsetter(options)
+    sub.populate(unicodes=points)
+    sub.subset(font)
+    subset.save_font(font, out, options)
+    return out
+
+
+def texts_of(paths):
+    chars = set()
+    for p in paths:
+        chars.update(Path(p).read_text(encoding="utf-8", errors="ignore"))
+    return {ord(c) for c in chars if ord(c) > 0x7E}
+
+
+def title_texts(floor_title):
+    # The floor page is the title's window as markup: its texts are what the title shows.
+    body = Path(floor_title).read_text(encoding="utf-8")
+    body = body[body.index("<body>") : body.index("<script>")]
+    text = re.sub(r"<[^>]*>", "", body)
+    return {ord(c) for c in text if ord(c) > 0x7E}
+
+
+def slice_faces(faces, title, game, fonts_out, jobs):
+    ascii_ = set(range(0x20, 0x7F))
+    cuts = []
+    css_rules = []
+    for face in faces:
+        stem = Path(face).stem
+        cmap = set(TTFont(face, lazy=True).getBestCmap())
+        first = (ascii_ | title) & cmap
+        second = (game - first) & cmap
+        rest = sorted(cmap - first - second)
+        parts = [first, second] + [set(rest[i : i + SLICE]) for i in range(0, len(rest), SLICE)]
+        for n, pts in enumerate(p for p in parts if p):
+            out = fonts_out / f"{stem}-{n}.woff2"
+            cuts.append((face, pts, str(out)))
+            css_rules.append((FAMILIES[stem], out, pts))
+    with ProcessPoolExecutor(max_workers=jobs) as pool:
+        list(pool.map(cut, cuts))
+    return css_rules
+
+
+def bundle_scripts(site):
+    """The page's own classic scripts as one file, in their order: one request, not seven, on a
+    link where each costs a round trip. They share one global scope either way."""
+    index = site / "index.html"
+    text = index.read_text(encoding="utf-8")
+    tags = re.findall(r'<script src="([a-z_]+\.js)"></script>\n', text)
+    if not tags:
+        return
+    (site / "game.js").write_text(
+        "".join(f"// {name}\n" + (site / name).read_text(encoding="utf-8") + "\n" for name in tags),
+        encoding="utf-8")
+    for n, name in enumerate(tags):
+        tag = f'<script src="{name}"></script>\n'
+        text = text.replace(tag, '<script src="game.js"></script>\n' if n == 0 else "")
+        (site / name).unlink()
+    index.write_text(text, encoding="utf-8")
+
+
+def compress(path):
+    data = path.read_bytes()
+    for ext, packed in ((".br", brotli.compress(data, quality=11)), (".gz", gzip.compress(data, 9, mtime=0))):
+        if len(packed) < len(data) * 0.95:
+            path.with_name(path.name + ext).write_bytes(packed)
+    return path
+
+
+def make_icon(source, size, out):
+    # The title's own icon, enlarged pixel for pixel on the title's magenta.
+    subprocess.run(["convert", str(source), "-filter", "point", "-resize", f"{size}x{size}",
+                    "-background", "#FF00FF", "-gravity", "center", "-extent", f"{size}x{size}",
+                    "PNG32:" + str(out)], check=True)
+
+
+def main():
+    args = sys.argv[1:]
+    split = args.index("--")
+    src, site = Path(args[0]), Path(args[1])
+    faces = args[2:split]
+    sources = args[split + 1 :]
+    jobs = min(8, os.cpu_count() or 2)
+
+    if site.exists():
+        shutil.rmtree(site)
+    shutil.copytree(src, site, ignore=shutil.ignore_patterns("stamp", "fonts"))
+    (site / "fonts").mkdir()
+
+    bundle_scripts(site)
+    title = title_texts(site / "floor_title.html")
+    rules = slice_faces(faces, title, texts_of(sources), site / "fonts", jobs)
+
+    names = {}  # path as the page asks for it -> the hashed path
+
+    def rename(rel):
+        path = site / rel
+        data = path.read_bytes()
+        new = hashed_name(rel, data)
+        path.rename(site / new)
+        names[rel] = new
+        return new
+
+    # Leaves first: files that name no other file.
+    for path in sorted(site.rglob("*")):
+        rel = path.relative_to(site).as_posix()
+        if not path.is_file() or rel in PAGES or rel == "sw.js" or rel.startswith("licences/"):
+            continue
+        if rel.endswith(".css"):
+            continue
+        rename(rel)
+
+    css = []
+    for family, out, pts in rules:
+        rel = names[out.relative_to(site).as_posix()]
+        css.append(
+            f'@font-face {{ font-family: "{family}"; src: url("{rel}") format("woff2"); '
+            f"font-display: block; unicode-range: {ranges(pts)}; }}\n"
+        )
+    (site / "fonts.css").write_text("".join(css), encoding="utf-8")
+    for css_file in sorted(site.glob("*.css")):
+        rename(css_file.relative_to(site).as_posix())
+
+    icon = site / names["assets/picTitleIcon.png"]
+    icons = []
+    for size in (192, 512):
+        rel = f"assets/icon-{size}.png"
+        make_icon(icon, size, site / rel)
+        icons.append({"src": rename(rel), "sizes": f"{size}x{size}", "type": "image/png",
+                      "purpose": "any"})
+    manifest = {
+        "name": "ペルキナ",
+        "short_name": "ペルキナ",
+        "lang": "ja",
+        "start_url": "./",
+        "scope": "./",
+        "display": "standalone",
+        "background_color": "#3a6ea5",
+        "theme_color": "#0a246a",
+        "icons": icons,
+    }
+    (site / "manifest.webmanifest").write_text(json.dumps(manifest, ensure_ascii=False, indent=1),
+                                               encoding="utf-8")
+
+    # What scripts ask for by name at run time; faces come through the styles.
+    table = {k: v for k, v in names.items() if not k.startswith("fonts/")}
+    inline = (
+        "<script>const ASSET_NAMES = " + json.dumps(table, separators=(",", ":")) + ";\n"
+        'function asset(n) { n = String(n).replace(/^\\.?\\//, ""); return ASSET_NAMES[n] || n; }'
+        "</script>"
+    )
+    # The title's slices are asked for with the page, not once the rules have laid it out.
+    title_page = (site / "floor_title.html").read_text(encoding="utf-8")
+    preload = "".join(
+        f'<link rel="preload" href="{names[out.relative_to(site).as_posix()]}" as="font" '
+        'type="font/woff2" crossorigin>\n'
+        for family, out, pts in rules
+        if out.name.split("-")[-1] == "0.woff2" and re.search(rf"\b{family}\b", title_page)
+    )
+    # And its pictures, which the rules name only once they have built the title.
+    preload += "".join(
+        f'<link rel="preload" href="{names[src]}" as="image">\n'
+        for src in dict.fromkeys(re.findall(r'<img[^>]*src="([^"]+)"', title_page))
+        if src in names
+    )
+    for page in PAGES:
+        path = site / page
+        text = path.read_text(encoding="utf-8")
+        text = re.sub(r'"(\./)?([^"<>{}\s]+)"', lambda m: f'"{m.group(1) or ""}{names[m.group(2)]}"'
+                      if m.group(2) in names else m.group(0), text)
+        text = text.replace("<!-- asset names -->", inline)
+        if page == "index.html":
+            text = text.replace("<!-- the title's faces -->", preload)
+        path.write_text(text, encoding="utf-8")
+
+    # The service worker keeps what a whole game needs; the faces' far slices it keeps as
+    # they are fetched.
+    keep = ["./", "manifest.webmanifest"] + sorted(
+        v for k, v in names.items()
+        if not (k.startswith("fonts/") and not re.search(r"-[01]\.woff2$", k))
+    )
+    version = digest(json.dumps(keep).encode())
+    worker = (site / "sw.js").read_text(encoding="utf-8")
+    worker = f"const VERSION = {json.dumps(version)};\nconst KEEP = {json.dumps(keep)};\n" + worker
+    (site / "sw.js").write_text(worker, encoding="utf-8")
+
+    with ProcessPoolExecutor(max_workers=jobs) as pool:
+        list(pool.map(compress, [p for p in site.rglob("*") if p.is_file() and p.suffix in COMPRESS]))
+
+
+if __name__ == "__main__":
+    main()
