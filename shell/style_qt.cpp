@@ -82,6 +82,11 @@ void GameStyle::drawControl(ControlElement element, const QStyleOption* option, 
 void GameStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                    QPainter* painter, const QWidget* widget) const {
   QProxyStyle::drawComplexControl(control, option, painter, widget);
+  if (control == CC_GroupBox && (option->state & State_HasFocus)) {
+    // A frame that takes the focus (a bracket on the desk, read as one line) is marked round
+    // its whole box, so a player on the keyboard sees where Tab has gone.
+    drawFocusMark(painter, option->rect, option->palette.color(QPalette::WindowText));
+  }
   if (control == CC_ScrollBar && (option->state & State_HasFocus)) {
     // The platform shows no focus on a scroll bar at all; mark its thumb, which the keys move.
     const QRect thumb = subControlRect(control, option, SC_ScrollBarSlider, widget);

@@ -146,6 +146,9 @@ TEST_F(Keyboard, AWholeRoundByKeysWithTheFocusMarkedOnEveryScreen) {
   front(Screen::Form2);
   ASSERT_EQ(focusName(), QStringLiteral("Com1"));
   expectMarked(focus());
+  tabTo("Frame1(2)");  // a bracket, one stop for a reader
+  expectMarked(focus());
+  tabTo("Com1");
   key(Qt::Key_Return);  // 単勝
   ASSERT_TRUE(app.game().form2.tanVisible[0]);
   tabTo("Text3(0)");
