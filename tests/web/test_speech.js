@@ -6,9 +6,9 @@
 //   node tests/web/test_speech.js <site folder>
 "use strict";
 const path = require("path");
-const { spawn } = require("child_process");
 const assert = require("assert/strict");
 const puppeteer = require(path.join(__dirname, "../../web/node_modules/puppeteer-core"));
+const { serveSite } = require("./serve_site");
 
 const site = path.resolve(process.argv[2] || "build/web/site");
 const chromium = process.env.PERUKINA_CHROMIUM || "/usr/bin/chromium";
@@ -16,15 +16,10 @@ const chromium = process.env.PERUKINA_CHROMIUM || "/usr/bin/chromium";
 let server;
 let browser;
 
-function serve() {
-  return new Promise((resolve, reject) => {
-    server = spawn(process.execPath, [path.join(__dirname, "../../web/serve.js"), site, "0"], {
-      stdio: ["ignore", "pipe", "inherit"],
-    });
-    server.on("error", reject);
-    server.stdout.setEncoding("utf8");
-    server.stdout.once("data", (line) => resolve(line.trim()));
-  });
+async function serve() {
+  let url;
+  ({ url, server } = await serveSite(site));
+  return url;
 }
 
 const sel = (screen, name) => `.window[data-screen="${screen}"] [data-name="${name}"]`;

@@ -12,6 +12,7 @@ const fs = require("fs");
 const { spawn } = require("child_process");
 const assert = require("assert/strict");
 const puppeteer = require(path.join(__dirname, "../../web/node_modules/puppeteer-core"));
+const { serveSite } = require("./serve_site");
 
 const flags = process.argv.slice(2).filter((a) => a.startsWith("--"));
 const places = process.argv.slice(2).filter((a) => !a.startsWith("--"));
@@ -27,15 +28,10 @@ const TIMEOUT_MS = Number(process.env.PERUKINA_WEB_TIMEOUT_MS || 300000);
 let server;
 let browser;
 
-function serve() {
-  return new Promise((resolve, reject) => {
-    server = spawn(process.execPath, [path.join(__dirname, "../../web/serve.js"), site, "0"], {
-      stdio: ["ignore", "pipe", "inherit"],
-    });
-    server.on("error", reject);
-    server.stdout.setEncoding("utf8");
-    server.stdout.once("data", (line) => resolve(line.trim()));
-  });
+async function serve() {
+  let url;
+  ({ url, server } = await serveSite(site));
+  return url;
 }
 
 // Firefox plays sound only through a sound server: a PulseAudio of the run's own, with a null
