@@ -254,8 +254,11 @@ TEST_F(DeskFlow, OptionsOpensItsScreenAndDisablesTheDesk) {
 // What a reader hears for each bracket comes from what its boxes show, name blanks read once.
 TEST_F(DeskFlow, EachBracketIsSpokenAsBracketNameAndOdds) {
   for (int k = 0; k < kRacers; ++k) {
-    EXPECT_EQ(desk.bracketSpoken(k), std::to_string(k + 1) + "枠 " + state.racerNames[k] +
-                                         " オッズ " + desk.text2[DeskRules::oddsBox(k)]);
+    // The drawn names hold a double blank between family and given name.
+    std::string name = state.racerNames[k];
+    for (size_t at; (at = name.find("  ")) != std::string::npos;) name.erase(at, 1);
+    EXPECT_EQ(desk.bracketSpoken(k), std::to_string(k + 1) + "枠 " + name + " オッズ " +
+                                         desk.text2[DeskRules::oddsBox(k)]);
   }
   const struct {
     const char* shown;
