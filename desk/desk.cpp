@@ -1,6 +1,8 @@
 // The betting desk: the state of its controls and its handlers (draw, panels, entry, menu).
 #include "desk/desk.h"
 
+#include <string_view>
+
 #include "desk/bet_lines.h"
 #include "desk/roster.h"
 #include "shell/numbers.h"
@@ -28,6 +30,25 @@ void DeskRules::load() {
     text2[nameBox(k)] = state_.racerNames[k];
     text2[oddsBox(k)] = oddsText(state_.racerOdds[k]);
   }
+}
+
+std::string DeskRules::bracketSpoken(int k) const {
+  // Blanks: the ASCII ones and the ideographic space, as a reader would pause once for them.
+  std::string name;
+  bool blank = false;
+  const std::string& shown = text2[nameBox(k)];
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const bool ideographic = shown.compare(i, 3, "\u3000") == 0;
+    if (ideographic || std::string_view(" \t\n\r\v\f").find(shown[i]) != std::string_view::npos) {
+      if (ideographic) i += 2;
+      blank = true;
+      continue;
+    }
+    if (blank && !name.empty()) name += ' ';
+    blank = false;
+    name += shown[i];
+  }
+  return std::to_string(k + 1) + "枠 " + name + " オッズ " + text2[oddsBox(k)];
 }
 
 void DeskRules::com1Click() {

@@ -54,6 +54,9 @@ class DeskRules : public ScreenRules {
   void opClick();   // "おぷしょん"
 
   BetForm betForm() const { return {text3[0], text5, text3[1], text4[0], text4[1]}; }
+  // Bracket k as a screen reader hears it, from what its boxes show: "1枠 中村 正史 オッズ 8.792".
+  // Runs of blanks in the name are read as one.
+  std::string bracketSpoken(int k) const;
 
  private:
   Module1& state_;

@@ -39,6 +39,7 @@ const Form& deskLayout() {
     purse.back = {0xFFFFFF};
     purse.enabled = false;
     purse.tabIndex = 0;
+    purse.spoken = "持ち金";
     cs.push_back(purse);
 
     for (int k = 0; k < 6; ++k) {
@@ -59,6 +60,7 @@ const Form& deskLayout() {
       figure.parent = frameName;
       figure.picture = Pic::Cheer;
       figure.bordered = true;
+      figure.spoken = "選手の絵";
       cs.push_back(figure);
       // Text2 element 3k + 2 is the name, 3k + 1 the odds.
       for (int element : {3 * k + 2, 3 * k + 1}) {
@@ -69,6 +71,7 @@ const Form& deskLayout() {
         box.font = {Face::PGothic, 9.75, Bold};
         box.enabled = false;
         box.tabIndex = (name ? 3 : 2) + 4 * k;
+        box.spoken = std::to_string(k + 1) + (name ? "枠 名前" : "枠 オッズ");
         cs.push_back(box);
       }
     }
@@ -91,6 +94,7 @@ const Form& deskLayout() {
     Control banner = control("Image2", Kind::Picture, 3960, 3000, 3615, 2655);
     banner.picture = Pic::DeskBanner;
     banner.bordered = true;
+    banner.spoken = "ペルキナの絵";
     cs.push_back(banner);
 
     // The panels lie over the banner; they keep the dialog colours.
@@ -98,15 +102,20 @@ const Form& deskLayout() {
     win.font = bold11;
     win.visible = false;
     win.tabIndex = 28;
+    win.spoken = "単勝";
     cs.push_back(win);
     Control quinella = control("Tan(1)", Kind::Frame, 3960, 4560, 3855, 1095);
     quinella.font = bold11;
     quinella.visible = false;
     quinella.tabIndex = 32;
+    quinella.spoken = "連勝";
     cs.push_back(quinella);
 
-    auto inPanel = [&cs](Control c, const char* panel, Font font, Align align, int tab) {
+    // A bet box is called after its panel's labels.
+    auto inPanel = [&cs](Control c, const char* panel, Font font, Align align, int tab,
+                         const char* spoken = "") {
       c.parent = panel;
+      c.spoken = spoken;
       c.font = font;
       c.align = align;
       c.tabIndex = tab;
@@ -121,11 +130,11 @@ const Form& deskLayout() {
     inPanel(control("Command1", Kind::Button, 2640, 0, 975, 375, "ＯＫ"), "Tan(0)", bold11,
             Align::Centre, 39);
     inPanel(control("Text3(0)", Kind::TextBox, 120, 240, 2295, 330), "Tan(0)", bold11, Align::Left,
-            30);
+            30, "掛け金-単勝");
     inPanel(control("Label3(0)", Kind::Label, 660, 600, 1755, 240, "賭けるの－－－"), "Tan(0)",
             bold12, Align::Right, 41);
     inPanel(control("Text5", Kind::TextBox, 2640, 480, 855, 420), "Tan(0)",
-            {Face::PGothic, 14.25, Bold}, Align::Left, 40);
+            {Face::PGothic, 14.25, Bold}, Align::Left, 40, "単勝 賭ける枠");
 
     inPanel(control("Label4(1)", Kind::Label, 120, 0, 1695, 255, "掛け金-連勝"), "Tan(1)", dialog,
             Align::Centre, 34);
@@ -134,15 +143,15 @@ const Form& deskLayout() {
     inPanel(control("Command2", Kind::Button, 2640, 0, 975, 375, "ＯＫ"), "Tan(1)", bold11,
             Align::Centre, 38);
     inPanel(control("Text3(1)", Kind::TextBox, 120, 240, 2295, 330), "Tan(1)", bold11, Align::Left,
-            33);
+            33, "掛け金-連勝");
     inPanel(control("Label3(1)", Kind::Label, 135, 720, 1245, 240, "賭けるの－"), "Tan(1)", bold12,
             Align::Right, 42);
     inPanel(control("Text4(0)", Kind::TextBox, 1440, 600, 735, 375), "Tan(1)", bold11, Align::Left,
-            36);
+            36, "連勝 賭ける枠 1");
     // The dash between the two bracket boxes: from (2280, 840) to (2760, 840).
     inPanel(control("Line1", Kind::Line, 2280, 840, 480, 0), "Tan(1)", dialog, Align::Left, -1);
     inPanel(control("Text4(1)", Kind::TextBox, 2880, 600, 735, 375), "Tan(1)", bold11, Align::Left,
-            37);
+            37, "連勝 賭ける枠 2");
     return f;
   }();
   return form;

@@ -98,7 +98,6 @@ Form2::Form2(DeskRules& rules, ScreenTable& screens)
   text1_->setFont(gameFont(purse.font));
   text1_->setReadOnly(true);
   text1_->setEnabled(false);
-  text1_->setAccessibleName(QStringLiteral("持ち金"));
   text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   {
@@ -125,7 +124,6 @@ Form2::Form2(DeskRules& rules, ScreenTable& screens)
     auto* figure = new PictureBox(f, fig.picture, fig.bordered);
     figure->setObjectName(qText(fig.name));
     figure->setGeometry(twRect(fig));
-    figure->setAccessibleName(QStringLiteral("選手の絵"));
     for (int element : {DeskRules::nameBox(k), DeskRules::oddsBox(k)}) {
       const layout::Control& bc = form.control(indexed("Text2", element).toStdString());
       auto* box = new QLineEdit(f);
@@ -133,8 +131,6 @@ Form2::Form2(DeskRules& rules, ScreenTable& screens)
       box->setGeometry(twRect(bc));
       box->setFont(gameFont(bc.font));
       box->setEnabled(bc.enabled);
-      box->setAccessibleName(element == DeskRules::nameBox(k) ? QStringLiteral("名前")
-                                                              : QStringLiteral("オッズ"));
       text2_[element] = box;
     }
   }
@@ -147,7 +143,6 @@ Form2::Form2(DeskRules& rules, ScreenTable& screens)
   auto* banner = new PictureBox(c, bannerc.picture, bannerc.bordered);
   banner->setObjectName(qText(bannerc.name));
   banner->setGeometry(twRect(bannerc));
-  banner->setAccessibleName(QStringLiteral("ペルキナの絵"));
 
   // The panels are made after the banner so they lie over it; they keep the dialog colours.
   const QPalette dialog = dialogPalette();
@@ -160,26 +155,20 @@ Form2::Form2(DeskRules& rules, ScreenTable& screens)
     panel->setFont(gameFont(winc.font));
     panel->hide();
   }
-  win->setAccessibleName(QStringLiteral("単勝"));
-  quinella->setAccessibleName(QStringLiteral("連勝"));
 
   label(win, form.control("Label4(0)"));
   fitToText(label(win, form.control("Label2(0)")), false);
   QPushButton* command1 = layoutButton(win, form.control("Command1"));
-  betBox(win, form.control("Text3(0)"), &rules_.text3[0])
-      ->setAccessibleName(QStringLiteral("掛け金-単勝"));
+  betBox(win, form.control("Text3(0)"), &rules_.text3[0]);
   fitToText(label(win, form.control("Label3(0)")), true);
-  betBox(win, form.control("Text5"), &rules_.text5)
-      ->setAccessibleName(QStringLiteral("単勝 賭ける枠"));
+  betBox(win, form.control("Text5"), &rules_.text5);
 
   label(quinella, form.control("Label4(1)"));
   fitToText(label(quinella, form.control("Label2(1)")), false);
   QPushButton* command2 = layoutButton(quinella, form.control("Command2"));
-  betBox(quinella, form.control("Text3(1)"), &rules_.text3[1])
-      ->setAccessibleName(QStringLiteral("掛け金-連勝"));
+  betBox(quinella, form.control("Text3(1)"), &rules_.text3[1]);
   fitToText(label(quinella, form.control("Label3(1)")), true);
-  betBox(quinella, form.control("Text4(0)"), &rules_.text4[0])
-      ->setAccessibleName(QStringLiteral("連勝 賭ける枠 1"));
+  betBox(quinella, form.control("Text4(0)"), &rules_.text4[0]);
   const layout::Control& dash = form.control("Line1");
   auto* line = new QWidget(quinella);  // the dash between the two bracket boxes
   line->setObjectName(qText(dash.name));
@@ -190,8 +179,7 @@ Form2::Form2(DeskRules& rules, ScreenTable& screens)
     line->setPalette(pal);
     line->setAutoFillBackground(true);
   }
-  betBox(quinella, form.control("Text4(1)"), &rules_.text4[1])
-      ->setAccessibleName(QStringLiteral("連勝 賭ける枠 2"));
+  betBox(quinella, form.control("Text4(1)"), &rules_.text4[1]);
 
   clicked(com1_, &DeskRules::com1Click);
   clicked(com2_, &DeskRules::com2Click);
@@ -200,6 +188,7 @@ Form2::Form2(DeskRules& rules, ScreenTable& screens)
   clicked(command2, &DeskRules::command2Click);
 
   setLayoutTabOrder(this, form);
+  setLayoutNames(this, form);
   com1_->setFocus();
 }
 
@@ -255,10 +244,7 @@ void Form2::refresh() {
     text2_[i]->setText(fromUtf8(text2Shown_[i]));
   }
   for (int k = 0; k < kRacers; ++k) {
-    const QString said = QStringLiteral("%1枠 %2 オッズ %3")
-                             .arg(k + 1)
-                             .arg(fromUtf8(rules_.text2[DeskRules::nameBox(k)]).simplified(),
-                                  fromUtf8(rules_.text2[DeskRules::oddsBox(k)]));
+    const QString said = fromUtf8(rules_.bracketSpoken(k));
     if (brackets_[k]->accessibleName() != said) brackets_[k]->setAccessibleName(said);
   }
   // Whatever appears is shown before anything disappears, so the focus has somewhere to go.

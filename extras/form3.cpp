@@ -86,7 +86,6 @@ Form3::Form3(HelpRules& rules, ScreenTable& screens)
   richTextBox1_->setFont(gameFont(doc.font));
   richTextBox1_->document()->setDefaultFont(gameFont(doc.font));
   richTextBox1_->setReadOnly(true);
-  richTextBox1_->setAccessibleName(QStringLiteral("遊び方"));
   richTextBox1_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   richTextBox1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   richTextBox1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -97,6 +96,7 @@ Form3::Form3(HelpRules& rules, ScreenTable& screens)
   QObject::connect(command1_, &QPushButton::clicked,
                    [this] { dispatch([this] { rules_.command1Click(); }); });
   setLayoutTabOrder(this, form);
+  setLayoutNames(this, form);
   command1_->setFocus();
 }
 

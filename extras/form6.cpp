@@ -81,9 +81,6 @@ Form6::Form6(OptionsRules& rules, ScreenTable& screens)
   hs_->setSingleStep(1);
   hs_->setPageStep(1);
   hs_->setFocusPolicy(Qt::StrongFocus);  // the tab key reaches it, the arrow keys move it
-  // Read with what it counts and in what unit, as the labels beside it say.
-  hs_->setAccessibleName(QStringLiteral("ウインドウをスクロールさせる回数"));
-  hs_->setAccessibleDescription(QStringLiteral("0 から 50 回"));
 
   const layout::Control& l2 = form.control("Label2");
   label2_ = new QLabel(c);
@@ -97,6 +94,7 @@ Form6::Form6(OptionsRules& rules, ScreenTable& screens)
   QObject::connect(command1_, &QPushButton::clicked,
                    [this] { dispatch([this] { rules_.command1Click(); }); });
   setLayoutTabOrder(this, form);
+  setLayoutNames(this, form);
   refresh();
   command1_->setFocus();
 }

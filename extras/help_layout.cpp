@@ -19,6 +19,7 @@ const Form& helpLayout() {
     Control doc = control("RichTextBox1", Kind::RichText, 360, 120, 6375, 4815);
     doc.font = {Face::TokuGothic, 12, Regular};
     doc.tabIndex = 1;
+    doc.spoken = "遊び方";
     f.controls = {back, doc};
     return f;
   }();

@@ -90,7 +90,7 @@ class RaceCanvas : public QWidget {
     // The race is one painted picture; to a screen reader a canvas. Its lines come through
     // the window's status lines.
     setProperty("perukinaRole", static_cast<int>(QAccessible::Canvas));
-    setAccessibleName(QStringLiteral("レース"));
+    setAccessibleName(qText(raceLayout().canvasSpoken));
     setObjectName(QStringLiteral("RaceView"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     const layout::Form& form = raceLayout();

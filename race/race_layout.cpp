@@ -17,6 +17,7 @@ const Form& raceLayout() {
     f.left = 2700;
     f.top = 1605;
     f.background = {0xFF00FF};
+    f.canvasSpoken = "レース";
     std::vector<Control>& cs = f.controls;
     Control track = control("Image2", Kind::Picture, 0, 0, static_cast<int>(kTrackDesignWidth),
                             static_cast<int>(kTrackHeight));

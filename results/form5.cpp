@@ -93,7 +93,6 @@ Form5::Form5(ResultRules& rules, ScreenTable& screens)
   text1_->setFont(gameFont(text.font));
   text1_->setAcceptRichText(false);
   text1_->setTabChangesFocus(true);
-  text1_->setAccessibleName(QStringLiteral("結果"));
   text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   text1_->document()->setDocumentMargin(2);
@@ -104,6 +103,7 @@ Form5::Form5(ResultRules& rules, ScreenTable& screens)
     if (com_->isVisible()) dispatch([this] { rules_.comClick(); });
   });
   setLayoutTabOrder(this, form);
+  setLayoutNames(this, form);
   text1_->setFocus();
 }
 

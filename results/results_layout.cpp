@@ -36,6 +36,7 @@ const Form& resultsLayout() {
     text.font = {Face::TokuGothic, 12, Italic};
     text.align = Align::Centre;
     text.tabIndex = 8;
+    text.spoken = "結果";
     cs.push_back(text);
     return f;
   }();

@@ -80,5 +80,6 @@ Form1::Form1(TitleRules& rules, ScreenTable& screens) : FormView(screens, frameO
   QObject::connect(quit, &QPushButton::clicked,
                    [this, &rules] { dispatch([&] { rules.command2Click(); }); });
   setLayoutTabOrder(this, form);
+  setLayoutNames(this, form);
   play->setFocus();
 }

@@ -115,3 +115,11 @@ void setLayoutTabOrder(QWidget* window, const layout::Form& form) {
     previous = w;
   }
 }
+
+void setLayoutNames(QWidget* window, const layout::Form& form) {
+  for (const layout::Control& c : form.controls) {
+    if (c.spoken.empty()) continue;
+    if (QWidget* w = window->findChild<QWidget*>(qText(c.name)))
+      w->setAccessibleName(qText(c.spoken));
+  }
+}

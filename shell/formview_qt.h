@@ -41,6 +41,9 @@ QPushButton* layoutButton(QWidget* parent, const layout::Control& c);
 // Chains the focus through the window's controls in the description's tab-index order; each
 // control is found by its object name, which is its name in the description.
 void setLayoutTabOrder(QWidget* window, const layout::Form& form);
+// Names each control for a screen reader as the description says it is spoken, found the same
+// way; a control the description leaves unspoken keeps what Qt gives it.
+void setLayoutNames(QWidget* window, const layout::Form& form);
 
 class FormView : public QWidget {
  public:

@@ -57,6 +57,8 @@ struct Control {
   bool bordered = false;  // pictures: a single-line border
   bool visible = true;    // at load
   bool enabled = true;
+  // What a screen reader calls it, in both front ends; empty: its own text, or nothing.
+  std::string spoken;
 };
 
 // A control with its kind, place and size; the rest is set field by field.
@@ -87,6 +89,8 @@ struct Form {
   bool taskbarButton = true;
   std::vector<MenuCommand> menu;
   std::vector<Control> controls;
+  // What a screen reader calls the window's painted canvas, for a window that has one.
+  std::string canvasSpoken;
 
   // The control of that name; every name a front end asks for is in the table.
   const Control& control(std::string_view name) const;

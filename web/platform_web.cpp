@@ -99,7 +99,7 @@ void to_json(json& j, const Control& c) {
        {"height", c.height},     {"text", c.text},       {"font", c.font},
        {"fore", c.fore},         {"back", c.back},       {"align", c.align},
        {"tabIndex", c.tabIndex}, {"picture", c.picture}, {"bordered", c.bordered},
-       {"visible", c.visible},   {"enabled", c.enabled}};
+       {"visible", c.visible},   {"enabled", c.enabled}, {"spoken", c.spoken}};
 }
 
 void to_json(json& j, const Form& f) {
@@ -113,6 +113,7 @@ void to_json(json& j, const Form& f) {
        {"background", f.background},
        {"closeButton", f.closeButton},
        {"menu", f.menu},
+       {"canvasSpoken", f.canvasSpoken},
        {"controls", f.controls},
        {"tabOrder", order}};
 }

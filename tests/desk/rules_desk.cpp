@@ -1,6 +1,7 @@
 // The desk inside the whole game: the bet area's states, "観戦", and the five menu commands.
 #include <gtest/gtest.h>
 
+#include "desk/roster.h"
 #include "shell/game.h"
 #include "support/fake_platform.h"
 
@@ -248,4 +249,28 @@ TEST_F(DeskFlow, OptionsOpensItsScreenAndDisablesTheDesk) {
   EXPECT_TRUE(visible(Screen::Form2));
   EXPECT_FALSE(platform.screens.enabled(Screen::Form2));
   EXPECT_TRUE(desk.tanVisible[0]);  // the desk keeps its state while it waits
+}
+
+// What a reader hears for each bracket comes from what its boxes show, name blanks read once.
+TEST_F(DeskFlow, EachBracketIsSpokenAsBracketNameAndOdds) {
+  for (int k = 0; k < kRacers; ++k) {
+    // The drawn names hold a double blank between family and given name.
+    std::string name = state.racerNames[k];
+    for (size_t at; (at = name.find("  ")) != std::string::npos;) name.erase(at, 1);
+    EXPECT_EQ(desk.bracketSpoken(k), std::to_string(k + 1) + "枠 " + name + " オッズ " +
+                                         desk.text2[DeskRules::oddsBox(k)]);
+  }
+  const struct {
+    const char* shown;
+    const char* spoken;
+  } names[] = {{"中村 正史", "3枠 中村 正史 オッズ 8.792"},
+               {"中村　正史", "3枠 中村 正史 オッズ 8.792"},
+               {" 森  和茂\t", "3枠 森 和茂 オッズ 8.792"},
+               {"森", "3枠 森 オッズ 8.792"},
+               {"", "3枠  オッズ 8.792"}};
+  desk.text2[DeskRules::oddsBox(2)] = "8.792";
+  for (const auto& n : names) {
+    desk.text2[DeskRules::nameBox(2)] = n.shown;
+    EXPECT_EQ(desk.bracketSpoken(2), n.spoken) << n.shown;
+  }
 }

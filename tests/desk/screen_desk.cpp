@@ -398,6 +398,9 @@ TEST_F(DeskAccessible, BoxesAndBracketsAreNamedAsTheyRead) {
       {"Tan(0)", "単勝"},
       {"Tan(1)", "連勝"},
       {"Com3", "観戦"},
+      {"Text2(2)", "1枠 名前"},
+      {"Text2(16)", "6枠 オッズ"},
+      {"Image2", "ペルキナの絵"},
   };
   for (const auto& [control, expected] : names) {
     EXPECT_EQ(nameOf(control), QString::fromUtf8(expected)) << control;

@@ -279,7 +279,7 @@ def whole_game_by_keys(exe):
         reader.hear(rf"^{OPTIONS} ")
         walk("options")
         key(desk, "Tab")
-        reader.hear(r"^ウインドウをスクロールさせる回数 .*scroll bar")
+        reader.hear(r"^ウインドウをスクロールさせる回数 0〜50回 scroll bar")
         key(desk, "shift+Tab", "Return")
         game.gone(OPTIONS)
         transcript = os.environ.get("PERUKINA_READER_TRANSCRIPT")

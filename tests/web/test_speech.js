@@ -107,6 +107,13 @@ async function wholeGame(url) {
   await page.click(sel(0, "Command1"));
   await waitWindow(page, 1);
   await expectTree(page, 1);
+  // The desk's boxes are called by the game's own words, the same the desktop reads.
+  const named = await page.evaluate(() =>
+    ["Text1", "Text2(2)", "Text2(16)", "Text3(0)", "Text5", "Text3(1)", "Text4(0)", "Text4(1)", "Tan(0)"].map(
+      (n) => document.querySelector(`.window[data-screen="1"] [data-name="${n}"]`).getAttribute("aria-label"),
+    ),
+  );
+  assert.deepEqual(named, ["持ち金", "1枠 名前", "6枠 オッズ", "掛け金-単勝", "単勝 賭ける枠", "掛け金-連勝", "連勝 賭ける枠 1", "連勝 賭ける枠 2", "単勝"]);
 
   await page.click(sel(1, "Com1"));
   await fill(page, 1, "Text3(0)", "1000");
@@ -126,7 +133,7 @@ async function wholeGame(url) {
   await waitWindow(page, 5);
   await expectTree(page, 5);
   const bar = await page.evaluate(() => document.querySelector('[data-name="HS"]').getAttribute("aria-label"));
-  assert.equal(bar, "ウインドウをスクロールさせる回数");
+  assert.equal(bar, "ウインドウをスクロールさせる回数 0〜50回");
   await page.click(sel(5, "Command1"));
   await page.waitForSelector('.window[data-screen="5"]', { hidden: true, timeout: 5000 }).catch(() => {});
   await page.waitForFunction(() => !document.querySelector('.window[data-screen="1"] [data-name="Com3"]').closest("[hidden]"));

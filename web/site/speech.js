@@ -25,36 +25,20 @@ const speech = (() => {
     timer = setTimeout(next, holdMs(line));
   }
 
-  // The names a reader hears for the controls, as the desktop gives them.
-  const NAMES = {
-    Text1: "持ち金",
-    "Text3(0)": "掛け金-単勝",
-    Text5: "単勝 賭ける枠",
-    "Text3(1)": "掛け金-連勝",
-    "Text4(0)": "連勝 賭ける枠 1",
-    "Text4(1)": "連勝 賭ける枠 2",
-    "Tan(0)": "単勝",
-    "Tan(1)": "連勝",
-    HS: "ウインドウをスクロールさせる回数",
-    RaceView: "レース",
-  };
 
   return {
     holdScale: 1,
     said,
-    // Names, and the range of a scroll bar, for a control the page has just made.
-    describe(el, c, screen) {
-      let name = screen === 4 && c.name === "Text1" ? "結果" : NAMES[c.name];
-      if (!name && /^Text2\(\d+\)$/.test(c.name)) {
-        const n = Number(c.name.slice(6, -1));
-        name = `${Math.floor(n / 3) + 1}枠 ${n % 3 === 2 ? "名前" : "オッズ"}`;
-      }
+    // The name a control is spoken by, as the game's description gives it, and the range of
+    // a scroll bar, for a control the page has just made. Pictures stay decorative here.
+    describe(el, c) {
+      const name = c.kind === "picture" ? "" : c.spoken;
       if (c.kind === "scrollbar") {
         el.setAttribute("aria-valuemin", "0");
         el.setAttribute("aria-valuemax", "50");
-        name = name || NAMES.HS;
       }
       if (c.kind === "canvas") el.setAttribute("role", "img"); // the race, painted; its words come through the live region
+      if (c.kind === "richtext" && name) el.setAttribute("role", "document");
       if (name) el.setAttribute("aria-label", name);
     },
     say(line, kept) {

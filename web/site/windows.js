@@ -67,7 +67,7 @@ function controlElement(screen, c, form) {
       el = document.createElement("div");
   }
   el.dataset.name = c.name;
-  speech.describe(el, c, screen);
+  speech.describe(el, c);
   if (c.kind === "line") {
     const x1 = px(c.left);
     const x2 = px(c.left + c.width);
@@ -287,7 +287,7 @@ function buildWindow(screen) {
     canvas.style.left = "0px";
     canvas.style.top = "0px";
     canvas.dataset.name = "RaceView";
-    speech.describe(canvas, { name: "RaceView", kind: "canvas" }, screen);
+    speech.describe(canvas, { name: "RaceView", kind: "canvas", spoken: form.canvasSpoken });
     client.appendChild(canvas);
     controls.RaceView = canvas;
   } else {
