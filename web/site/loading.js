@@ -204,17 +204,19 @@ var Module = {
     void desktop.offsetHeight;
     document.fonts.ready.finally(() => {
       desktop.style.opacity = "";
-      window.perukina.ready = true;
       // The frame after the next has been painted with the title in it.
       requestAnimationFrame(() =>
         requestAnimationFrame(() => {
           performance.mark("title-painted");
+          // The pulse starts once the title is on screen: on a slow phone its first ticks
+          // would otherwise hold up the title's first paint.
+          clockStart = performance.now();
+          ticking = true;
+          window.perukina.ready = true;
+          setTimeout(pulse, TICK_MS);
           afterTitle();
         }),
       );
-      clockStart = performance.now();
-      ticking = true;
-      setTimeout(pulse, TICK_MS);
     });
   },
 };
