@@ -32,7 +32,12 @@ async function audit(snapshot, page) {
   const cat = lhr.categories.accessibility;
   const failed = cat.auditRefs
     .filter((r) => r.weight > 0 && lhr.audits[r.id].score !== null && lhr.audits[r.id].score < 1)
-    .map((r) => r.id);
+    .map((r) => {
+      // Which controls fail, by the game's own names where the node has one.
+      const items = (lhr.audits[r.id].details && lhr.audits[r.id].details.items) || [];
+      const names = items.map((i) => (i.node && /data-name="([^"]+)"/.exec(i.node.snippet || "")) || [null, "?"]).map((m) => m[1]);
+      return names.length ? `${r.id} (${names.join(" ")})` : r.id;
+    });
   return { score: Math.round(cat.score * 100), failed };
 }
 
