@@ -28,7 +28,9 @@ class PulseOutput {
   // How much sound the server holds ahead: small for a prompt beep where the machine has room,
   // and grown a step whenever the server finds the stream empty, up to a margin that a loaded
   // two-core machine does not run dry and that still sounds a beep within 80 ms.
-  static constexpr int kAheadMs = 20;
+  // It starts at the top everywhere: PipeWire's PulseAudio service let a 20 ms margin run dry
+  // a few times a race even on an idle many-core machine.
+  static constexpr int kAheadMs = 60;
   static constexpr int kAheadStepMs = 20;
   static constexpr int kAheadMaxMs = 60;
   // Where the game has two cores or fewer to itself, a build or a browser beside it takes them

@@ -173,11 +173,8 @@ def margin_grows_when_dry(exe, kind):
         os.kill(game.proc.pid, signal.SIGCONT)
         time.sleep(1.0)
         after = buffer_latency_ms(server)
-        few = len(os.sched_getaffinity(0)) <= 2
-        if few:
-            assert before >= 30 and after >= before, f"on two cores: {before} ms, then {after} ms"
-        else:
-            assert before <= 20 and after >= before + 10, f"held {before} ms, then {after} ms"
+        # The margin starts at the top on every machine, and a dry spell never lowers it.
+        assert before >= 30 and after >= before, f"held {before} ms, then {after} ms"
         assert after <= 65, f"a beep comes too late behind {after} ms"
         wait_results(game)
     finally:

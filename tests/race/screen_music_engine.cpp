@@ -297,7 +297,7 @@ TEST(SoundEngine, TheMarginStartsByTheCoresAndGrowsByUnderruns) {
   EXPECT_EQ(PulseOutput::startAheadMs(15), PulseOutput::kAheadMs);
   std::vector<int> grown{PulseOutput::kAheadMs};
   for (int i = 0; i < 4; ++i) grown.push_back(PulseOutput::grownAheadMs(grown.back()));
-  EXPECT_EQ(grown, (std::vector<int>{20, 40, 60, 60, 60}));
+  EXPECT_EQ(grown, (std::vector<int>{60, 60, 60, 60, 60}));
   EXPECT_LE(PulseOutput::kAheadMaxMs, 60);  // about 67 ms from a beep's request to the speaker
 }
 
