@@ -157,8 +157,8 @@ def buffer_latency_ms(server):
 
 
 def margin_grows_when_dry(exe, kind):
-    """A game held up mid-race runs the server dry, and the server holds more from then on: at
-    the top at once on two cores or fewer, where the small margin is never tried."""
+    """A game held up mid-race runs the server dry; the margin, at the top from the start on
+    every machine, holds through it and is never lowered."""
     server = SoundServer(kind)
     prog, _ = program_folder(exe)
     game = Game(prog, env=game_env(server))
