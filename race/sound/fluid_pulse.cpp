@@ -175,8 +175,6 @@ pa_buffer_attr PulseOutput::bufferAttr() const {
   attr.tlength = kRate * aheadMs_ / 1000 * kFrameBytes;
   attr.prebuf = static_cast<uint32_t>(-1);
   // Asked for a quarter of the margin at a time: PipeWire runs its whole graph at that pace,
-  // and a 5 ms pace on a loaded two-core machine costs the recorder and the server their share.
-  // Asked for a quarter of the margin at a time: PipeWire runs its whole graph at that pace,
   // and a 5 ms pace on a loaded two-core machine has the server miss whole cycles.
   attr.minreq = kRate * aheadMs_ / 4 / 1000 * kFrameBytes;
   attr.fragsize = static_cast<uint32_t>(-1);
