@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
       "sound driver=%s underruns=%d streams=%d beeps=%zu beep_latency_median_ms=%.1f "
       "beep_latency_max_ms=%.1f cpu_ms=%.0f seconds=%.1f end_ms=%.1f ahead_ms=%d\n",
       driver.empty() ? "none" : driver.c_str(), r.underruns, r.streams, latencies.size(), median,
-      worst, cpu, std::chrono::duration<double>(ending - begun).count(), endMs, r.aheadMs);
+      worst, cpu, std::chrono::duration<double>(ending - begun).count(), endMs,
+      PulseOutput::kAheadMs);
   return 0;
 }

@@ -4,7 +4,6 @@
 
 #include <fluidsynth.h>
 #include <pulse/pulseaudio.h>
-#include <sched.h>
 
 #include <thread>
 
@@ -34,17 +33,7 @@ void forget(pa_operation* op) {
 
 }  // namespace
 
-namespace {
-int coresOurs() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
-  const unsigned n = std::thread::hardware_concurrency();
-  return n ? static_cast<int>(n) : 1;
-}
-}  // namespace
-
-PulseOutput::PulseOutput(fluid_synth_t* synth)
-    : synth_(synth), aheadMs_(startAheadMs(coresOurs())) {
+PulseOutput::PulseOutput(fluid_synth_t* synth) : synth_(synth) {
   loop_ = pa_threaded_mainloop_new();
   // How the desktop's mixer shows the game: by its name and its icon, as a game.
   clientProps_ = pa_proplist_new();
@@ -115,7 +104,6 @@ PulseOutput::Report PulseOutput::report() {
   if (!loop_) return {};
   Locked lock(loop_);
   Report r = report_;
-  r.aheadMs = aheadMs_;
   r.connected = context_ && pa_context_get_state(context_) == PA_CONTEXT_READY;
   r.running = running_;
   return r;
@@ -172,11 +160,11 @@ void PulseOutput::makeStream() {
 pa_buffer_attr PulseOutput::bufferAttr() const {
   pa_buffer_attr attr;
   attr.maxlength = static_cast<uint32_t>(-1);
-  attr.tlength = kRate * aheadMs_ / 1000 * kFrameBytes;
+  attr.tlength = kRate * kAheadMs / 1000 * kFrameBytes;
   attr.prebuf = static_cast<uint32_t>(-1);
   // Asked for a quarter of the margin at a time: PipeWire runs its whole graph at that pace,
   // and a 5 ms pace on a loaded two-core machine has the server miss whole cycles.
-  attr.minreq = kRate * aheadMs_ / 4 / 1000 * kFrameBytes;
+  attr.minreq = kRate * kAheadMs / 4 / 1000 * kFrameBytes;
   attr.fragsize = static_cast<uint32_t>(-1);
   return attr;
 }
@@ -233,15 +221,10 @@ void PulseOutput::onWrite(pa_stream* s, size_t bytes, void* self) {
   if (o->quietFrames_ >= kRate * kQuietMs / 1000) o->run(false);
 }
 
-void PulseOutput::onUnderflow(pa_stream* s, void* self) {
+void PulseOutput::onUnderflow(pa_stream* /*s*/, void* self) {
   auto* o = static_cast<PulseOutput*>(self);
   if (!o->running_) return;
   ++o->report_.underruns;
-  // The server ran dry: this machine needs a larger margin, from now on.
-  if (o->aheadMs_ >= kAheadMaxMs) return;
-  o->aheadMs_ = grownAheadMs(o->aheadMs_);
-  const pa_buffer_attr attr = o->bufferAttr();
-  forget(pa_stream_set_buffer_attr(s, &attr, nullptr, nullptr));
 }
 
 void PulseOutput::drain() {

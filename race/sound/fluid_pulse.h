@@ -23,23 +23,12 @@ class PulseOutput {
     int streams = 0;             // streams opened so far
     int underruns = 0;           // times the server found the stream empty while it played
     int64_t beepLatencyUs = -1;  // the last beep's request to its sound leaving the speaker
-    int aheadMs = 0;             // the margin the stream now asks for
   };
-  // How much sound the server holds ahead: small for a prompt beep where the machine has room,
-  // and grown a step whenever the server finds the stream empty, up to a margin that a loaded
-  // two-core machine does not run dry and that still sounds a beep within 80 ms.
-  // It starts at the top everywhere: PipeWire's PulseAudio service let a 20 ms margin run dry
-  // a few times a race even on an idle many-core machine.
+  // How much sound the server holds ahead: a margin that a loaded two-core machine does not run
+  // dry, on PulseAudio and on PipeWire's PulseAudio service alike, and that still sounds a beep
+  // about 67 ms after it is asked for. PipeWire let a 20 ms margin run dry a few times a race
+  // even on an idle many-core machine, so the margin is the same everywhere.
   static constexpr int kAheadMs = 60;
-  static constexpr int kAheadStepMs = 20;
-  static constexpr int kAheadMaxMs = 60;
-  // Where the game has two cores or fewer to itself, a build or a browser beside it takes them
-  // from the synthesizer at once: the margin starts at the top rather than after the dropouts
-  // that would grow it there.
-  static int startAheadMs(int cores) { return cores <= 2 ? kAheadMaxMs : kAheadMs; }
-  static int grownAheadMs(int ms) {
-    return ms + kAheadStepMs < kAheadMaxMs ? ms + kAheadStepMs : kAheadMaxMs;
-  }
   // How long the synthesizer must be quiet before the stream stops.
   static constexpr int kQuietMs = 300;
   // How often a missing server is looked for while something wants to sound.
@@ -91,7 +80,5 @@ class PulseOutput {
   std::chrono::steady_clock::time_point lastTry_{};
   std::chrono::steady_clock::time_point beepAsked_{};
   bool beepWaiting_ = false;
-  // Kept over streams and servers: a busy machine stays busy when its server comes back.
-  int aheadMs_;
   Report report_;
 };

@@ -156,9 +156,9 @@ def buffer_latency_ms(server):
     raise AssertionError(f"no stream of ours: {text}")
 
 
-def margin_grows_when_dry(exe, kind):
-    """A game held up mid-race runs the server dry; the margin, at the top from the start on
-    every machine, holds through it and is never lowered."""
+def margin_holds_when_dry(exe, kind):
+    """A game held up mid-race runs the server dry; the margin holds through it and is never
+    lowered, nor raised past what sounds a beep in time."""
     server = SoundServer(kind)
     prog, _ = program_folder(exe)
     game = Game(prog, env=game_env(server))
@@ -173,7 +173,6 @@ def margin_grows_when_dry(exe, kind):
         os.kill(game.proc.pid, signal.SIGCONT)
         time.sleep(1.0)
         after = buffer_latency_ms(server)
-        # The margin starts at the top on every machine, and a dry spell never lowers it.
         assert before >= 30 and after >= before, f"held {before} ms, then {after} ms"
         assert after <= 65, f"a beep comes too late behind {after} ms"
         wait_results(game)
@@ -300,7 +299,7 @@ def main():
     kind = sys.argv[2]
     tests = [race_heard_whole, server_comes_and_goes]
     if kind == "pulseaudio":
-        tests.append(margin_grows_when_dry)  # only PulseAudio says what it holds
+        tests.append(margin_holds_when_dry)  # only PulseAudio says what it holds
     if "--damaged" in sys.argv:
         tests.append(damaged_files)
     chosen = [t for t in tests if t.__name__ in sys.argv[3:]]

@@ -288,19 +288,6 @@ TEST(SoundEngine, HostileMusicHoldsNothingUpAndEndsWithTheRace) {
       static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(read).count()));
 }
 
-// The server's margin: small where the machine has room, at the top on two cores, grown a
-// step by each underrun and never past what sounds a beep within 80 ms.
-TEST(SoundEngine, TheMarginStartsByTheCoresAndGrowsByUnderruns) {
-  EXPECT_EQ(PulseOutput::startAheadMs(1), PulseOutput::kAheadMaxMs);
-  EXPECT_EQ(PulseOutput::startAheadMs(2), PulseOutput::kAheadMaxMs);
-  EXPECT_EQ(PulseOutput::startAheadMs(3), PulseOutput::kAheadMs);
-  EXPECT_EQ(PulseOutput::startAheadMs(15), PulseOutput::kAheadMs);
-  std::vector<int> grown{PulseOutput::kAheadMs};
-  for (int i = 0; i < 4; ++i) grown.push_back(PulseOutput::grownAheadMs(grown.back()));
-  EXPECT_EQ(grown, (std::vector<int>{60, 60, 60, 60, 60}));
-  EXPECT_LE(PulseOutput::kAheadMaxMs, 60);  // about 67 ms from a beep's request to the speaker
-}
-
 TEST(SoundEngine, ProbingOutputsPrintsNothing) {
   testing::internal::CaptureStderr();
   {
