@@ -237,7 +237,14 @@ var Module = {
       .catch(() => rulesMissing());
     return {};
   },
-  onRuntimeInitialized() {
-    titlePainted.then(startRules);
-  },
+  onRuntimeInitialized: () => startRules(),
 };
+
+// The rules' script runs once the title is on screen (it and the module are fetched from the
+// start): on a slow phone running it and starting the module would hold up the title's paint.
+titlePainted.then(() => {
+  const script = document.createElement("script");
+  script.src = asset("perukina.js");
+  script.onerror = rulesMissing;
+  document.body.appendChild(script);
+});
