@@ -134,7 +134,7 @@ document.fonts.addEventListener("loadingerror", (e) => {
   for (const face of e.fontfaces) retryFace(face);
 });
 
-// --- after the title --------------------------------------------------------------------------
+// --- after the title, once the rules run (so nothing here competes with their arrival) ---------
 
 function afterTitle() {
   progress.titleUp = true;
