@@ -5,7 +5,9 @@
 // one whole race at 64 Hz. Prints Markdown.
 //   node tools/web_bench.js <site folder> [runs]
 // PERUKINA_WEB_SERVE names another server script (to measure an older build as it was served);
-// PERUKINA_NO_LIGHTHOUSE=1 leaves Lighthouse out.
+// PERUKINA_NO_LIGHTHOUSE=1 leaves Lighthouse out; PERUKINA_TITLE_ONLY=1 stops after the title's
+// figures (the first visits, PERUKINA_SLOW_PAIRS of them on the slow link, half the runs unless
+// told), for comparing builds while working on the page's start.
 "use strict";
 const path = require("path");
 const { spawn } = require("child_process");
@@ -203,11 +205,14 @@ function kind(name) {
 
     const kib = (b) => (b / 1024).toFixed(0);
     const visits = { game: { fast: [], slow: [] }, floor: { fast: [], slow: [] } };
-    for (let i = 0; i < Math.max(1, Math.ceil(runs / 2)); i++) {
+    const pairs = Number(process.env.PERUKINA_SLOW_PAIRS || Math.max(1, Math.ceil(runs / 2)));
+    const slowRatios = [];
+    for (let i = 0; i < pairs; i++) {
       for (const [who, u] of [["game", url], ["floor", url + "floor_title.html"]]) {
         visits[who].fast.push(await firstVisit(browser, u, false));
         visits[who].slow.push(await firstVisit(browser, u, true));
       }
+      slowRatios.push(visits.game.slow[i].ms / visits.floor.slow[i].ms);
     }
     const med = (list, key) => median(list.map((x) => x[key]));
     console.log("| first visit, fresh profile | title on 127.0.0.1, ms | title on 9 Mbit/s, 40 ms, CPU 4x, ms | KiB before the title |");
@@ -219,6 +224,10 @@ function kind(name) {
     const slowRatio = med(visits.game.slow, "ms") / med(visits.floor.slow, "ms");
     console.log(`| the game against the floor | ${(med(visits.game.fast, "ms") / med(visits.floor.fast, "ms")).toFixed(2)} | **${slowRatio.toFixed(2)}** | |`);
     console.log();
+    const sorted = [...slowRatios].sort((a, b) => a - b);
+    console.log(`Slow link, game/floor pair by pair (${pairs} pairs): ${sorted.map((r) => r.toFixed(2)).join(", ")}; median of the pairs ${median(slowRatios).toFixed(2)}.`);
+    console.log();
+    if (process.env.PERUKINA_TITLE_ONLY) return;
     const repeat = await repeatVisit(browser, url);
     console.log(`Repeat visit (after a first one that fetched everything), over the wire until 3 s after the title: **${kib(repeat.worker)} KiB** through the service worker, **${(repeat.cache / 1024).toFixed(1)} KiB** with the HTTP cache alone.`);
     console.log();

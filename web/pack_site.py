@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Turns the assembled page into what the server sends.
 
-  pack_site.py <assembled folder> <site folder> <faces...> -- <text sources...>
+  pack_site.py <assembled folder> <site folder> <title.json> <faces...> -- <text sources...>
 
 - Each face is cut into unicode-range slices of WOFF2, so a page fetches only the glyphs it
   shows: the first slice holds ASCII and the title's texts, the second every other text of the
@@ -9,6 +9,8 @@
 - Every file a page refers to gets its content's hash in its name, so it can be cached for
   good; the pages, the manifest and the service worker keep their names.
 - The pages get the table of those names inline, for the scripts that build names at run time.
+- The game's page gets the title's description inline, as the rules give it, so it can draw
+  the title while the rules are still coming.
 - Every file that compresses is stored beside itself as .br and .gz, for the server to send.
 """
 import gzip
@@ -148,7 +150,8 @@ def main():
     args = sys.argv[1:]
     split = args.index("--")
     src, site = Path(args[0]), Path(args[1])
-    faces = args[2:split]
+    title_json = Path(args[2]).read_text(encoding="utf-8")
+    faces = args[3:split]
     sources = args[split + 1 :]
     jobs = min(8, os.cpu_count() or 2)
 
@@ -241,6 +244,11 @@ def main():
         text = text.replace("<!-- asset names -->", inline)
         if page == "index.html":
             text = text.replace("<!-- the title's faces -->", preload)
+            # Inside a script element only "</" could end it early; "<\/" reads the same.
+            described = ('<script type="application/json" id="title-layout">'
+                         + title_json.strip().replace("</", "<\\/") + "</script>")
+            assert "<!-- the title's description -->" in text
+            text = text.replace("<!-- the title's description -->", described)
         path.write_text(text, encoding="utf-8")
 
     # The service worker keeps what a whole game needs; the faces' far slices it keeps as

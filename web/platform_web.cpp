@@ -7,20 +7,15 @@
 #include <cstdio>
 #include <string>
 
-#include "desk/desk_layout.h"
-#include "extras/help_layout.h"
-#include "extras/options_layout.h"
 #include "extras/rtfreader.h"
 #include "race/mediaplayer.h"
-#include "race/race_layout.h"
-#include "results/results_layout.h"
 #include "shell/game.h"
-#include "shell/layout.h"
 #include "shell/random.h"
-#include "shell/title_layout.h"
 
 // The screens' descriptions and state go to the page as JSON, written by a kept library.
 #include <nlohmann/json.hpp>
+
+#include "web/layout_json.h"
 
 // The page's side: what the rules tell it is web/site/main.js.
 EM_JS(void, pageScreen, (int screen, const char* what),
@@ -39,86 +34,6 @@ EM_ASYNC_JS(int, pageMessageBox, (const char* text, int style, const char* title
 });
 
 using nlohmann::json;
-
-NLOHMANN_JSON_SERIALIZE_ENUM(Face, {{Face::PGothic, "PGothic"},
-                                    {Face::PMincho, "PMincho"},
-                                    {Face::Gyosho, "Gyosho"},
-                                    {Face::TokuGothic, "TokuGothic"},
-                                    {Face::Dialog, "Dialog"}})
-NLOHMANN_JSON_SERIALIZE_ENUM(Pic, {{Pic::Cheer, "picCheer"},
-                                   {Pic::Onlooker, "picOnlooker"},
-                                   {Pic::Stand, "picStand"},
-                                   {Pic::RunStep, "picRunStep"},
-                                   {Pic::RunStride, "picRunStride"},
-                                   {Pic::Fallen, "picFallen"},
-                                   {Pic::DeskBanner, "picDeskBanner"},
-                                   {Pic::Track, "picTrack"},
-                                   {Pic::TitleIcon, "picTitleIcon"}})
-
-namespace layout {
-
-NLOHMANN_JSON_SERIALIZE_ENUM(Kind, {{Kind::Label, "label"},
-                                    {Kind::Button, "button"},
-                                    {Kind::TextBox, "textbox"},
-                                    {Kind::Frame, "frame"},
-                                    {Kind::Picture, "picture"},
-                                    {Kind::Line, "line"},
-                                    {Kind::ScrollBar, "scrollbar"},
-                                    {Kind::RichText, "richtext"},
-                                    {Kind::Canvas, "canvas"}})
-NLOHMANN_JSON_SERIALIZE_ENUM(Align, {{Align::Left, "left"},
-                                     {Align::Centre, "center"},
-                                     {Align::Right, "right"}})
-
-// "#RRGGBB", or null for the platform's own colour.
-void to_json(json& j, const Colour& c) {
-  if (!c.valid()) {
-    j = nullptr;
-    return;
-  }
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "#%06X", c.rgb);
-  j = buf;
-}
-
-void to_json(json& j, const Font& f) {
-  j = {{"face", f.face},
-       {"points", f.points},
-       {"bold", (f.style & Bold) != 0},
-       {"italic", (f.style & Italic) != 0},
-       {"underline", (f.style & Underline) != 0}};
-}
-
-void to_json(json& j, const MenuCommand& m) {
-  j = {{"name", m.name}, {"caption", m.caption}};
-}
-
-void to_json(json& j, const Control& c) {
-  j = {{"name", c.name},         {"kind", c.kind},       {"parent", c.parent},
-       {"left", c.left},         {"top", c.top},         {"width", c.width},
-       {"height", c.height},     {"text", c.text},       {"font", c.font},
-       {"fore", c.fore},         {"back", c.back},       {"align", c.align},
-       {"tabIndex", c.tabIndex}, {"picture", c.picture}, {"bordered", c.bordered},
-       {"visible", c.visible},   {"enabled", c.enabled}, {"spoken", c.spoken}};
-}
-
-void to_json(json& j, const Form& f) {
-  json order = json::array();
-  for (const Control* c : f.tabOrder()) order.push_back(c->name);
-  j = {{"caption", f.caption},
-       {"clientWidth", f.clientWidth},
-       {"clientHeight", f.clientHeight},
-       {"left", f.left},
-       {"top", f.top},
-       {"background", f.background},
-       {"closeButton", f.closeButton},
-       {"menu", f.menu},
-       {"canvasSpoken", f.canvasSpoken},
-       {"controls", f.controls},
-       {"tabOrder", order}};
-}
-
-}  // namespace layout
 
 namespace {
 
@@ -216,26 +131,8 @@ Game* game;
 std::string reply;  // the last JSON handed to the page; valid until the next call
 
 const char* hand(const json& j) {
-  // A text that is not UTF-8 is shown with replacement marks rather than stopping the game.
-  reply = j.dump(-1, ' ', false, json::error_handler_t::replace);
+  reply = pageText(j);
   return reply.c_str();
-}
-
-const layout::Form& formLayout(int screen) {
-  switch (screen) {
-    case 0:
-      return titleLayout();
-    case 1:
-      return deskLayout();
-    case 2:
-      return helpLayout();
-    case 3:
-      return raceLayout();
-    case 4:
-      return resultsLayout();
-    default:
-      return optionsLayout();
-  }
 }
 
 void run(void (*handler)()) {
@@ -318,7 +215,7 @@ EMSCRIPTEN_KEEPALIVE void web_set_scroll(int value) {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* web_layout(int screen) {
-  return hand(formLayout(screen));
+  return hand(layoutJson(screen));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* web_help_document() {

@@ -639,6 +639,46 @@ async function wholeGame(url) {
   await page.close();
 }
 
+// The title shows before the rules have arrived, as the rules would draw it, and a click on
+// it then is kept: held back, the rules' module comes late, and the click still starts the game.
+async function titleBeforeRules(url) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  await page.setBypassServiceWorker(true);
+  await page.setRequestInterception(true);
+  const held = [];
+  let holding = true;
+  page.on("request", (r) => (holding && /\.wasm$/.test(r.url()) ? held.push(r) : r.continue()));
+  await page.setViewport({ width: 1000, height: 720 });
+  await page.goto(url, { waitUntil: "load" });
+  await page.waitForFunction(() => performance.getEntriesByName("title-painted").length > 0, {
+    timeout: 30000,
+  });
+  assert.ok(held.length > 0, "the rules' module was asked for");
+  assert.equal(await page.evaluate(() => window.perukina.ready), false, "the rules are not in yet");
+  assert.notEqual(await win(page, 0), null, "the title shows before the rules");
+  assert.equal(await page.$eval("#desktop", (d) => getComputedStyle(d).opacity), "1");
+  assert.equal(await caption(page, 0), "オープニング");
+  assert.equal(await text(page, 0, "Command1"), "Ｐｌａｙ　Ｇａｍｅ");
+  assert.equal(await focused(page), "Command1", "Ｐｌａｙ　Ｇａｍｅ has the focus at once");
+  await click(page, 0, "Command1");
+  await sleep(300);
+  assert.notEqual(await win(page, 0), null, "nothing happens without the rules");
+  holding = false;
+  for (const r of held) r.continue();
+  await waitWindow(page, 1);
+  assert.equal(await win(page, 0), null, "the kept click closed the title");
+  assert.equal(await page.evaluate(() => window.perukina.purse()), 10000);
+  assert.equal(
+    await page.evaluate(() => window.perukina.earlyTitle),
+    "kept",
+    "the rules describe the title as the page drew it",
+  );
+  assert.deepEqual(errors, []);
+  await page.close();
+}
+
 // やめる from the desk, and したくない at the very start, each end their own page.
 async function theEnds(url) {
   let page = await open(url);
@@ -690,6 +730,8 @@ async function theEnds(url) {
     );
     const where = firefox ? "Firefox" : phone ? "Chromium, by taps on a phone" : "Chromium";
     if (!firefox && !phone) {
+      await titleBeforeRules(url);
+      console.log("ok: the title and a click before the rules");
       await theEnds(url);
       console.log("ok: the two ends");
       await screenSizes(url);

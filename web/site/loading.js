@@ -1,6 +1,7 @@
-// Starting the rules: the WebAssembly module, the descriptions of the screens, the faces,
-// then the first screen and the pulse. Only what the title shows comes before it; the music,
-// its synthesizer and the service worker follow its first paint.
+// Starting the page: the title at once, from its description in the page, then the rules (the
+// WebAssembly module), which take the title over, and the pulse. Only what the title shows
+// comes before its first paint; the rules follow it, and the music, its synthesizer and the
+// service worker follow the rules.
 "use strict";
 
 function api(name, ret, args) {
@@ -133,7 +134,7 @@ document.fonts.addEventListener("loadingerror", (e) => {
   for (const face of e.fontfaces) retryFace(face);
 });
 
-// --- after the title --------------------------------------------------------------------------
+// --- after the title, once the rules run (so nothing here competes with their arrival) ---------
 
 function afterTitle() {
   progress.titleUp = true;
@@ -164,6 +165,61 @@ function rulesMissing() {
 }
 document.getElementById("reload").addEventListener("click", () => location.reload());
 
+// --- the title, before the rules ---------------------------------------------------------------
+
+// The build wrote the title's description into the page as the rules give it, so the title is
+// drawn while the rules are still coming, by the same code that draws it for them; they take
+// it over when they start (main.js) and a click before then waits for them.
+let earlyTitle = null;
+const titlePainted = new Promise((resolve) => {
+  const desktop = document.getElementById("desktop");
+  layouts[0] = JSON.parse(document.getElementById("title-layout").textContent);
+  earlyTitle = { description: JSON.stringify(layouts[0]), window: null };
+  // Laid out unseen, so the browser asks for just the slices of the faces its texts need; it
+  // shows once they are here, so its first paint is in them.
+  desktop.style.opacity = "0";
+  earlyTitle.window = buildWindow(0);
+  page.screen(0, "shown");
+  void desktop.offsetHeight;
+  document.fonts.ready.finally(() => {
+    desktop.style.opacity = "";
+    // The frame after the next has been painted with the title in it.
+    requestAnimationFrame(() =>
+      requestAnimationFrame(() => {
+        performance.mark("title-painted");
+        resolve();
+      }),
+    );
+  });
+});
+
+// The rules start once the title is on screen: on a slow phone their first calls (each
+// compiled as it is first made) would otherwise hold up its first paint.
+function startRules() {
+  wasm = {
+    start: api("web_start", null, []),
+    pulse: api("web_pulse", null, []),
+    // A click may open a box and wait for it: the call then finishes later.
+    click: Module.cwrap("web_click", null, ["number", "string"], { async: true }),
+    setText: api("web_set_text", null, ["number", "string", "string"]),
+    setScroll: api("web_set_scroll", null, ["number"]),
+    layout: api("web_layout", "string", ["number"]),
+    help: api("web_help_document", "string", []),
+    state: api("web_state", "string", ["number"]),
+    purse: api("web_purse", "number", []),
+  };
+  for (let s = 0; s < 6; s++) layouts[s] = JSON.parse(wasm.layout(s));
+  helpDocument = JSON.parse(wasm.help());
+  wasm.start();
+  clockStart = performance.now();
+  ticking = true;
+  rulesRunning = true;
+  window.perukina.ready = true;
+  setTimeout(pulse, TICK_MS);
+  for (const [screen, name] of keptClicks.splice(0)) click(screen, name);
+  afterTitle();
+}
+
 var Module = {
   page,
   locateFile: (file) => asset(file),
@@ -181,42 +237,14 @@ var Module = {
       .catch(() => rulesMissing());
     return {};
   },
-  onRuntimeInitialized() {
-    wasm = {
-      start: api("web_start", null, []),
-      pulse: api("web_pulse", null, []),
-      // A click may open a box and wait for it: the call then finishes later.
-      click: Module.cwrap("web_click", null, ["number", "string"], { async: true }),
-      setText: api("web_set_text", null, ["number", "string", "string"]),
-      setScroll: api("web_set_scroll", null, ["number"]),
-      layout: api("web_layout", "string", ["number"]),
-      help: api("web_help_document", "string", []),
-      state: api("web_state", "string", ["number"]),
-      purse: api("web_purse", "number", []),
-    };
-    for (let s = 0; s < 6; s++) layouts[s] = JSON.parse(wasm.layout(s));
-    helpDocument = JSON.parse(wasm.help());
-    // The title is laid out unseen, so the browser asks for just the slices of the faces its
-    // texts need; it shows once they are here, so its first paint is in them.
-    const desktop = document.getElementById("desktop");
-    desktop.style.opacity = "0";
-    wasm.start();
-    void desktop.offsetHeight;
-    document.fonts.ready.finally(() => {
-      desktop.style.opacity = "";
-      // The frame after the next has been painted with the title in it.
-      requestAnimationFrame(() =>
-        requestAnimationFrame(() => {
-          performance.mark("title-painted");
-          // The pulse starts once the title is on screen: on a slow phone its first ticks
-          // would otherwise hold up the title's first paint.
-          clockStart = performance.now();
-          ticking = true;
-          window.perukina.ready = true;
-          setTimeout(pulse, TICK_MS);
-          afterTitle();
-        }),
-      );
-    });
-  },
+  onRuntimeInitialized: () => startRules(),
 };
+
+// The rules' script runs once the title is on screen (it and the module are fetched from the
+// start): on a slow phone running it and starting the module would hold up the title's paint.
+titlePainted.then(() => {
+  const script = document.createElement("script");
+  script.src = asset("perukina.js");
+  script.onerror = rulesMissing;
+  document.body.appendChild(script);
+});

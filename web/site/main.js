@@ -11,6 +11,14 @@ const page = {
   },
   screen(screen, what) {
     if (what === "created") {
+      // The title drawn before the rules came is the rules' own, unless they describe it
+      // otherwise (then it is built again from theirs).
+      if (screen === 0 && earlyTitle && windows[0] === earlyTitle.window) {
+        const same = JSON.stringify(layouts[0]) === earlyTitle.description;
+        window.perukina.earlyTitle = same ? "kept" : "rebuilt";
+        earlyTitle = null;
+        if (same) return;
+      }
       if (windows[screen]) windows[screen].el.remove();
       buildWindow(screen);
     } else if (what === "shown") {
@@ -72,7 +80,14 @@ const page = {
 
 // --- clicks and the pulse -------------------------------------------------------------------
 
+// A click on the title before the rules are in is kept, and handled once they are.
+const keptClicks = [];
+let rulesRunning = false;
 function click(screen, name) {
+  if (!rulesRunning) {
+    keptClicks.push([screen, name]);
+    return;
+  }
   if (boxOpen || !ticking) return;
   wasm.click(screen, name);
 }
@@ -129,5 +144,6 @@ window.perukina = {
   notes: () => (window.perukinaMusic ? window.perukinaMusic.notes : 0),
   musicState: () => (window.perukinaMusic ? window.perukinaMusic.state : "none"),
   ready: false,
+  earlyTitle: "", // "kept" once the rules took over the title drawn before them
 };
 

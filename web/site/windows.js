@@ -573,7 +573,8 @@ document.addEventListener("focusout", (e) => {
 
 function paint(screen, force) {
   const w = windows[screen];
-  if (!w || w.el.hidden) return;
+  // Before the rules only the title is up, and it holds no state of theirs.
+  if (!w || w.el.hidden || !wasm) return;
   const json = wasm.state(screen);
   const pictureCame = screen === 3 && raceDirty;
   if (!force && !pictureCame && json === w.state) return;

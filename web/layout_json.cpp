@@ -1,0 +1,122 @@
+// The screens' descriptions in JSON: what the page builds its windows from.
+#include "web/layout_json.h"
+
+#include <cstdio>
+
+#include "desk/desk_layout.h"
+#include "extras/help_layout.h"
+#include "extras/options_layout.h"
+#include "race/race_layout.h"
+#include "results/results_layout.h"
+#include "shell/title_layout.h"
+
+using nlohmann::json;
+
+NLOHMANN_JSON_SERIALIZE_ENUM(Face, {{Face::PGothic, "PGothic"},
+                                    {Face::PMincho, "PMincho"},
+                                    {Face::Gyosho, "Gyosho"},
+                                    {Face::TokuGothic, "TokuGothic"},
+                                    {Face::Dialog, "Dialog"}})
+NLOHMANN_JSON_SERIALIZE_ENUM(Pic, {{Pic::Cheer, "picCheer"},
+                                   {Pic::Onlooker, "picOnlooker"},
+                                   {Pic::Stand, "picStand"},
+                                   {Pic::RunStep, "picRunStep"},
+                                   {Pic::RunStride, "picRunStride"},
+                                   {Pic::Fallen, "picFallen"},
+                                   {Pic::DeskBanner, "picDeskBanner"},
+                                   {Pic::Track, "picTrack"},
+                                   {Pic::TitleIcon, "picTitleIcon"}})
+
+namespace layout {
+
+NLOHMANN_JSON_SERIALIZE_ENUM(Kind, {{Kind::Label, "label"},
+                                    {Kind::Button, "button"},
+                                    {Kind::TextBox, "textbox"},
+                                    {Kind::Frame, "frame"},
+                                    {Kind::Picture, "picture"},
+                                    {Kind::Line, "line"},
+                                    {Kind::ScrollBar, "scrollbar"},
+                                    {Kind::RichText, "richtext"},
+                                    {Kind::Canvas, "canvas"}})
+NLOHMANN_JSON_SERIALIZE_ENUM(Align, {{Align::Left, "left"},
+                                     {Align::Centre, "center"},
+                                     {Align::Right, "right"}})
+
+// "#RRGGBB", or null for the platform's own colour.
+void to_json(json& j, const Colour& c) {
+  if (!c.valid()) {
+    j = nullptr;
+    return;
+  }
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "#%06X", c.rgb);
+  j = buf;
+}
+
+void to_json(json& j, const Font& f) {
+  j = {{"face", f.face},
+       {"points", f.points},
+       {"bold", (f.style & Bold) != 0},
+       {"italic", (f.style & Italic) != 0},
+       {"underline", (f.style & Underline) != 0}};
+}
+
+void to_json(json& j, const MenuCommand& m) {
+  j = {{"name", m.name}, {"caption", m.caption}};
+}
+
+void to_json(json& j, const Control& c) {
+  j = {{"name", c.name},         {"kind", c.kind},       {"parent", c.parent},
+       {"left", c.left},         {"top", c.top},         {"width", c.width},
+       {"height", c.height},     {"text", c.text},       {"font", c.font},
+       {"fore", c.fore},         {"back", c.back},       {"align", c.align},
+       {"tabIndex", c.tabIndex}, {"picture", c.picture}, {"bordered", c.bordered},
+       {"visible", c.visible},   {"enabled", c.enabled}, {"spoken", c.spoken}};
+}
+
+void to_json(json& j, const Form& f) {
+  json order = json::array();
+  for (const Control* c : f.tabOrder()) order.push_back(c->name);
+  j = {{"caption", f.caption},
+       {"clientWidth", f.clientWidth},
+       {"clientHeight", f.clientHeight},
+       {"left", f.left},
+       {"top", f.top},
+       {"background", f.background},
+       {"closeButton", f.closeButton},
+       {"menu", f.menu},
+       {"canvasSpoken", f.canvasSpoken},
+       {"controls", f.controls},
+       {"tabOrder", order}};
+}
+
+}  // namespace layout
+
+namespace {
+
+const layout::Form& formLayout(int screen) {
+  switch (screen) {
+    case 0:
+      return titleLayout();
+    case 1:
+      return deskLayout();
+    case 2:
+      return helpLayout();
+    case 3:
+      return raceLayout();
+    case 4:
+      return resultsLayout();
+    default:
+      return optionsLayout();
+  }
+}
+
+}  // namespace
+
+json layoutJson(int screen) {
+  return formLayout(screen);
+}
+
+std::string pageText(const json& j) {
+  return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
