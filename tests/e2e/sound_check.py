@@ -156,9 +156,19 @@ def buffer_latency_ms(server):
     raise AssertionError(f"no stream of ours: {text}")
 
 
+def held_ms(server):
+    """The most PulseAudio holds for our stream over half a second: what it holds at one moment
+    swings below the margin by as much as the stream is about to be asked for."""
+    most = 0
+    for _ in range(6):
+        most = max(most, buffer_latency_ms(server))
+        time.sleep(0.1)
+    return most
+
+
 def margin_holds_when_dry(exe, kind):
-    """A game held up mid-race runs the server dry; the margin holds through it and is never
-    lowered, nor raised past what sounds a beep in time."""
+    """A game held up mid-race runs the server dry; the stream holds its margin again at once
+    after it, and never more than sounds a beep in time."""
     server = SoundServer(kind)
     prog, _ = program_folder(exe)
     game = Game(prog, env=game_env(server))
@@ -167,14 +177,14 @@ def margin_holds_when_dry(exe, kind):
         desk = Desk(game, game.window(DESK))
         start_race(game, desk)
         time.sleep(7.0)  # five beeps, then the music
-        before = buffer_latency_ms(server)
+        before = held_ms(server)
         os.kill(game.proc.pid, signal.SIGSTOP)
         time.sleep(0.3)
         os.kill(game.proc.pid, signal.SIGCONT)
         time.sleep(1.0)
-        after = buffer_latency_ms(server)
-        assert before >= 30 and after >= before, f"held {before} ms, then {after} ms"
-        assert after <= 65, f"a beep comes too late behind {after} ms"
+        after = held_ms(server)
+        assert before >= 40 and after >= 40, f"held {before} ms, then {after} ms"
+        assert max(before, after) <= 65, f"a beep comes too late behind {before}/{after} ms"
         wait_results(game)
     finally:
         game.kill()
