@@ -31,8 +31,9 @@ class PulseOutput {
   };
   // How much sound the server holds ahead: a margin that a loaded two-core machine does not run
   // dry, on PulseAudio and on PipeWire's PulseAudio service alike, and that still sounds a beep
-  // about 67 ms after it is asked for. PipeWire let a 20 ms margin run dry a few times a race
-  // even on an idle many-core machine, so the margin is the same everywhere.
+  // about 50 ms after it is asked for (61 ms at worst, under a parallel build on two cores).
+  // PipeWire let a 20 ms margin run dry a few times a race even on an idle many-core machine, so
+  // the margin is the same everywhere.
   static constexpr int kAheadMs = 60;
   // How long the synthesizer must be quiet before the stream stops.
   static constexpr int kQuietMs = 300;
