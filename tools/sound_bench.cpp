@@ -2,8 +2,9 @@
 // music check at 64 Hz on a piece, a beep every second, for a number of seconds.
 //   sound_bench SECONDS MUSIC_FILE
 // Prints one line of key=value pairs: the output found, the server stream's underruns and
-// streams and the margin it grew to, the beeps' latency to the speaker (median and worst), CPU of
-// the whole process while playing, and how long the sound engine takes to end.
+// streams and the margin it grew to, the beeps' latency to the speaker (median and worst, and
+// where the worst one's time went), CPU of the whole process while playing, and how long the
+// sound engine takes to end.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +42,7 @@ int main(int argc, char** argv) {
   engine->synth().waitReady(std::chrono::seconds(30));
 
   std::vector<double> latencies;
+  std::optional<PulseOutput::Report> worst;  // the slowest beep's report
   const double cpu0 = cpuMs();
   const auto begun = Clock::now();
   auto nextBeep = begun;
@@ -56,8 +59,11 @@ int main(int argc, char** argv) {
     }
     const auto now = Clock::now();
     if (measureBeep && now - beepAt > std::chrono::milliseconds(200)) {
-      const int64_t us = engine->synth().outputReport().beepLatencyUs;
-      if (us >= 0) latencies.push_back(us / 1000.0);
+      const PulseOutput::Report rep = engine->synth().outputReport();
+      if (rep.beepLatencyUs >= 0) {
+        latencies.push_back(rep.beepLatencyUs / 1000.0);
+        if (!worst || rep.beepLatencyUs > worst->beepLatencyUs) worst = rep;
+      }
       measureBeep = false;
     }
     if (now >= nextBeep) {
@@ -74,15 +80,20 @@ int main(int argc, char** argv) {
   const std::string driver = engine->synth().driver();
   std::sort(latencies.begin(), latencies.end());
   const double median = latencies.empty() ? -1 : latencies[latencies.size() / 2];
-  const double worst = latencies.empty() ? -1 : latencies.back();
+  const double longest = latencies.empty() ? -1 : latencies.back();
+  auto ms = [&](int64_t PulseOutput::Report::*field) {
+    return worst ? (*worst).*field / 1000.0 : -1.0;
+  };
   const auto ending = Clock::now();
   engine.reset();
   const double endMs = std::chrono::duration<double, std::milli>(Clock::now() - ending).count();
   std::printf(
       "sound driver=%s underruns=%d streams=%d beeps=%zu beep_latency_median_ms=%.1f "
-      "beep_latency_max_ms=%.1f cpu_ms=%.0f seconds=%.1f end_ms=%.1f ahead_ms=%d\n",
+      "beep_latency_max_ms=%.1f worst_to_synth_ms=%.1f worst_to_write_ms=%.1f "
+      "worst_queued_ms=%.1f cpu_ms=%.0f seconds=%.1f end_ms=%.1f ahead_ms=%d\n",
       driver.empty() ? "none" : driver.c_str(), r.underruns, r.streams, latencies.size(), median,
-      worst, cpu, std::chrono::duration<double>(ending - begun).count(), endMs,
-      PulseOutput::kAheadMs);
+      longest, ms(&PulseOutput::Report::beepToSynthUs), ms(&PulseOutput::Report::beepToWriteUs),
+      ms(&PulseOutput::Report::beepQueuedUs), cpu,
+      std::chrono::duration<double>(ending - begun).count(), endMs, PulseOutput::kAheadMs);
   return 0;
 }

@@ -386,8 +386,10 @@ void SynthConductor::run() {
       beepOff = now + kBeepLength;
       ++beepsSounded_;
       if (fluid.pulse) {
-        fluid.pulse->want(true);
+        // Told first: a corked stream starts within want() with a write that begins with the
+        // beep, and that write is the one that times it.
         fluid.pulse->beepSent(asked.back());
+        fluid.pulse->want(true);
       }
     }
     if (beepOn && now >= beepOff) {

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kFrameBytes = 2 * sizeof(float);
+constexpr int kBlockFrames = 64;  // FluidSynth renders in blocks of this many frames
 
 using Clock = std::chrono::steady_clock;
 
@@ -97,6 +98,7 @@ void PulseOutput::beepSent(Clock::time_point asked) {
   if (!loop_) return;
   Locked lock(loop_);
   beepAsked_ = asked;
+  beepSent_ = Clock::now();
   beepWaiting_ = true;
 }
 
@@ -190,6 +192,24 @@ void PulseOutput::onStream(pa_stream* s, void* self) {
 void PulseOutput::onWrite(pa_stream* s, size_t bytes, void* self) {
   auto* o = static_cast<PulseOutput*>(self);
   if (!o->running_) return;
+  if (o->beepWaiting_) {
+    // The beep reached the synthesizer before this write, so the write begins with it: it is
+    // heard once what the server holds now has played. (Timed at the write's end, the latency
+    // counted the write itself too: after a late wake-up, a whole margin's worth.)
+    o->beepWaiting_ = false;
+    pa_usec_t queued = 0;
+    int negative = 0;
+    if (pa_stream_get_latency(s, &queued, &negative) < 0 || negative) queued = 0;
+    auto us = [](Clock::duration d) {
+      return std::chrono::duration_cast<std::chrono::microseconds>(d).count();
+    };
+    Report& r = o->report_;
+    r.beepToSynthUs = us(o->beepSent_ - o->beepAsked_);
+    r.beepToWriteUs = us(Clock::now() - o->beepAsked_);
+    // FluidSynth starts a note at its next block: up to a block rendered before it goes first.
+    r.beepQueuedUs = static_cast<int64_t>(queued) + int64_t{kBlockFrames} * 1000000 / kRate;
+    r.beepLatencyUs = r.beepToWriteUs + r.beepQueuedUs;
+  }
   while (bytes >= static_cast<size_t>(kFrameBytes)) {
     void* data = nullptr;
     size_t n = bytes;
@@ -205,17 +225,6 @@ void PulseOutput::onWrite(pa_stream* s, size_t bytes, void* self) {
     } else {
       o->quietFrames_ = 0;
     }
-  }
-  if (o->beepWaiting_) {
-    // The beep was in what was just written: it is heard once the server's queue is played.
-    o->beepWaiting_ = false;
-    pa_usec_t queued = 0;
-    int negative = 0;
-    if (pa_stream_get_latency(s, &queued, &negative) < 0 || negative) queued = 0;
-    o->report_.beepLatencyUs =
-        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - o->beepAsked_)
-            .count() +
-        static_cast<int64_t>(queued);
   }
   // Quiet long enough for every tail to have died away: the stream stops.
   if (o->quietFrames_ >= kRate * kQuietMs / 1000) o->run(false);

@@ -23,11 +23,17 @@ class PulseOutput {
     int streams = 0;             // streams opened so far
     int underruns = 0;           // times the server found the stream empty while it played
     int64_t beepLatencyUs = -1;  // the last beep's request to its sound leaving the speaker
+    // Where that time went: request to the synthesizer's note, request to the write that
+    // begins with it, and the server's queue ahead of that write.
+    int64_t beepToSynthUs = -1;
+    int64_t beepToWriteUs = -1;
+    int64_t beepQueuedUs = -1;
   };
   // How much sound the server holds ahead: a margin that a loaded two-core machine does not run
   // dry, on PulseAudio and on PipeWire's PulseAudio service alike, and that still sounds a beep
-  // about 67 ms after it is asked for. PipeWire let a 20 ms margin run dry a few times a race
-  // even on an idle many-core machine, so the margin is the same everywhere.
+  // about 50 ms after it is asked for (61 ms at worst, under a parallel build on two cores).
+  // PipeWire let a 20 ms margin run dry a few times a race even on an idle many-core machine, so
+  // the margin is the same everywhere.
   static constexpr int kAheadMs = 60;
   // How long the synthesizer must be quiet before the stream stops.
   static constexpr int kQuietMs = 300;
@@ -79,6 +85,7 @@ class PulseOutput {
   int64_t quietFrames_ = 0;
   std::chrono::steady_clock::time_point lastTry_{};
   std::chrono::steady_clock::time_point beepAsked_{};
+  std::chrono::steady_clock::time_point beepSent_{};
   bool beepWaiting_ = false;
   Report report_;
 };
