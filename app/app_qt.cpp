@@ -1,5 +1,5 @@
 // The game on Qt.
-#include "shell/app_qt.h"
+#include "app/app_qt.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -9,16 +9,16 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "desk/form2.h"
-#include "extras/form3.h"
-#include "extras/form6.h"
-#include "race/form4.h"
-#include "results/form5.h"
-#include "shell/fonts_qt.h"
-#include "shell/form1.h"
-#include "shell/pictures_qt.h"
-#include "shell/style_qt.h"
-#include "shell/windowhints_qt.h"
+#include "desk/desk_window_qt.h"
+#include "help/help_window_qt.h"
+#include "options/options_window_qt.h"
+#include "qt/fonts_qt.h"
+#include "qt/pictures_qt.h"
+#include "qt/style_qt.h"
+#include "qt/windowhints_qt.h"
+#include "race/race_window_qt.h"
+#include "results/results_window_qt.h"
+#include "title/title_window_qt.h"
 
 App::App(GameSound* sound) : sound_(sound) {
   platform_ = std::make_unique<QtPlatform>([this](Screen s) { return makeView(s); },
@@ -77,7 +77,7 @@ class FirstPaint : public QObject {
 }  // namespace
 
 void App::afterTitlePainted(std::function<void()> then) {
-  QWidget* title = platform_->view(Screen::Form1);
+  QWidget* title = platform_->view(Screen::Title);
   if (!title) {
     QTimer::singleShot(0, std::move(then));
     return;
@@ -94,21 +94,21 @@ void App::attachSound(GameSound* sound) {
   player_.target = sound ? &sound->player() : nullptr;
 }
 
-FormView* App::makeView(Screen s) {
+ScreenWindow* App::makeView(Screen s) {
   ScreenTable& table = platform_->screens();
   switch (s) {
-    case Screen::Form1:
-      return new Form1(game_->form1, table);
-    case Screen::Form2:
-      return new Form2(game_->form2, table);
-    case Screen::Form3:
-      return new Form3(game_->form3, table);
-    case Screen::Form4:
-      return new Form4(game_->form4, table);
-    case Screen::Form5:
-      return new Form5(game_->form5, table);
-    case Screen::Form6:
-      return new Form6(game_->form6, table);
+    case Screen::Title:
+      return new TitleWindow(game_->title, table);
+    case Screen::Desk:
+      return new DeskWindow(game_->desk, table);
+    case Screen::Help:
+      return new HelpWindow(game_->help, table);
+    case Screen::Race:
+      return new RaceWindow(game_->race, table);
+    case Screen::Results:
+      return new ResultsWindow(game_->results, table);
+    case Screen::Options:
+      return new OptionsWindow(game_->options, table);
   }
   return nullptr;
 }

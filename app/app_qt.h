@@ -4,10 +4,10 @@
 #include <functional>
 #include <memory>
 
-#include "race/mediaplayer.h"
-#include "shell/game.h"
-#include "shell/game_sound.h"
-#include "shell/platform_qt.h"
+#include "app/game.h"
+#include "core/game_sound.h"
+#include "core/mediaplayer.h"
+#include "qt/platform_qt.h"
 
 class App {
  public:
@@ -40,7 +40,7 @@ class App {
     SilentPlayer silent_;
   };
 
-  FormView* makeView(Screen s);
+  ScreenWindow* makeView(Screen s);
 
   GameSound* sound_;
   LatePlayer player_;

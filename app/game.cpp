@@ -1,20 +1,20 @@
 // The whole game without a window.
-#include "shell/game.h"
+#include "app/game.h"
 
 Game::Game(Platform& p, MediaPlayer& player)
     : platform(p),
-      form1(state, p),
-      form2(state, p),
-      form3(state, p),
-      form4(state, p, player),
-      form5(state, p),
-      form6(state, p) {}
+      title(state, p),
+      desk(state, p),
+      help(state, p),
+      race(state, p, player),
+      results(state, p),
+      options(state, p) {}
 
 void Game::addScreens(ScreenTable& table) {
-  table.add(Screen::Form1, &form1);
-  table.add(Screen::Form2, &form2);
-  table.add(Screen::Form3, &form3);
-  table.add(Screen::Form4, &form4);
-  table.add(Screen::Form5, &form5);
-  table.add(Screen::Form6, &form6);
+  table.add(Screen::Title, &title);
+  table.add(Screen::Desk, &desk);
+  table.add(Screen::Help, &help);
+  table.add(Screen::Race, &race);
+  table.add(Screen::Results, &results);
+  table.add(Screen::Options, &options);
 }

@@ -1,31 +1,31 @@
 // The whole game without a window: the game state and one rules object per screen.
 #pragma once
 
+#include "core/game_state.h"
+#include "core/mediaplayer.h"
+#include "core/platform.h"
+#include "core/screens.h"
 #include "desk/desk.h"
-#include "extras/help.h"
-#include "extras/options.h"
-#include "race/mediaplayer.h"
+#include "help/help.h"
+#include "options/options.h"
 #include "race/race.h"
 #include "results/results.h"
-#include "shell/module1.h"
-#include "shell/platform.h"
-#include "shell/screens.h"
-#include "shell/title.h"
+#include "title/title.h"
 
 struct Game {
   Game(Platform& platform, MediaPlayer& player);
 
-  // Puts every screen into the table, Form1 to Form6.
+  // Puts every screen into the table, the title to the options.
   void addScreens(ScreenTable& table);
   // Program start: the title screen, nothing else loaded.
-  void start() { platform.showScreen(Screen::Form1); }
+  void start() { platform.showScreen(Screen::Title); }
 
   Platform& platform;
-  Module1 state;
-  TitleRules form1;
-  DeskRules form2;
-  HelpRules form3;
-  RaceRules form4;
-  ResultRules form5;
-  OptionsRules form6;
+  GameState state;
+  TitleRules title;
+  DeskRules desk;
+  HelpRules help;
+  RaceRules race;
+  ResultRules results;
+  OptionsRules options;
 };

@@ -2,8 +2,8 @@
 #include <QApplication>
 #include <memory>
 
-#include "shell/app_qt.h"
-#include "shell/display.h"
+#include "app/app_qt.h"
+#include "core/display.h"
 
 int main(int argc, char** argv) {
   chooseDisplay();

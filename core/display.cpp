@@ -1,5 +1,5 @@
 // Which display server the game draws on.
-#include "shell/display.h"
+#include "core/display.h"
 
 #include <cstdlib>
 

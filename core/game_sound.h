@@ -1,7 +1,7 @@
 // What the game takes from its sound engine: the race screen's player and the beep.
 #pragma once
 
-#include "race/mediaplayer.h"
+#include "core/mediaplayer.h"
 
 class GameSound {
  public:

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-// Slots of Module1::betTicket.
+// Slots of GameState::betTicket.
 namespace ticket {
 inline constexpr int winStake = 0;
 inline constexpr int winBracket = 1;
@@ -14,7 +14,7 @@ inline constexpr int quinellaBracketA = 3;
 inline constexpr int quinellaBracketB = 4;
 }  // namespace ticket
 
-struct Module1 {
+struct GameState {
   int32_t purse = 0;                         // yen on hand
   std::array<std::string, 11> racerNames{};  // slot = bracket - 1; only 0-5 are written
   std::array<float, 11> racerOdds{};         // thousandths, 5000-14999

@@ -1,5 +1,5 @@
 // Looking controls up in a screen's description.
-#include "shell/layout.h"
+#include "core/layout.h"
 
 #include <algorithm>
 #include <cstdio>

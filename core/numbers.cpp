@@ -1,5 +1,5 @@
 // Reading numbers the player typed and writing numbers the player sees.
-#include "shell/numbers.h"
+#include "core/numbers.h"
 
 #include <cerrno>
 #include <charconv>

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-enum class Screen { Form1, Form2, Form3, Form4, Form5, Form6 };
+enum class Screen { Title, Desk, Help, Race, Results, Options };
 inline constexpr int kScreenCount = 6;
 inline constexpr int screenIndex(Screen s) {
   return static_cast<int>(s);

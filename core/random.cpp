@@ -1,5 +1,5 @@
 // The game's random source.
-#include "shell/random.h"
+#include "core/random.h"
 
 #include <chrono>
 

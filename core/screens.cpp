@@ -1,9 +1,9 @@
 // The life of a screen, apart from any window.
-#include "shell/screens.h"
+#include "core/screens.h"
 
 namespace {
-constexpr Screen kAll[] = {Screen::Form1, Screen::Form2, Screen::Form3,
-                           Screen::Form4, Screen::Form5, Screen::Form6};
+constexpr Screen kAll[] = {Screen::Title, Screen::Desk,    Screen::Help,
+                           Screen::Race,  Screen::Results, Screen::Options};
 }
 
 void ScreenTable::ensureLoaded(Screen s) {

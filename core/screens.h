@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "shell/platform.h"
+#include "core/platform.h"
 
 // The platform fires timers at 64 Hz; an interval of 1 ms means "every tick".
 inline constexpr double kTickMs = 15.625;

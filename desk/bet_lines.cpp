@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "shell/numbers.h"
+#include "core/numbers.h"
 
 namespace {
 // Whole numbers, as the ticket takes them at the race entry.

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "shell/numbers.h"
+#include "core/numbers.h"
 
 bool winBetAcceptable(double stake, double bracket, int32_t purse) {
   return stake > 0 && stake <= purse && bracket > 0 && bracket < 7;
@@ -24,7 +24,7 @@ double bracketOf(const std::string& text) {
 }
 }  // namespace
 
-void writeTicket(Module1& state, const BetForm& form) {
+void writeTicket(GameState& state, const BetForm& form) {
   auto& t = state.betTicket;
   t[ticket::winStake] = stakeOf(form.winStake);
   t[ticket::winBracket] = bracketOf(form.winBracket);
@@ -33,14 +33,14 @@ void writeTicket(Module1& state, const BetForm& form) {
   t[ticket::quinellaBracketB] = bracketOf(form.quinellaBracketB);
 }
 
-bool ticketPasses(const Module1& state) {
+bool ticketPasses(const GameState& state) {
   const auto& t = state.betTicket;
   const bool quinellaNamed =
       t[ticket::quinellaBracketA] == t[ticket::quinellaBracketB] || t[ticket::quinellaBracketA] > 0;
   return quinellaNamed && state.purse >= t[ticket::winStake] + t[ticket::quinellaStake];
 }
 
-std::string raceEntryBoxText(const Module1& state) {
+std::string raceEntryBoxText(const GameState& state) {
   const auto& t = state.betTicket;
   const std::string crlf = "\r\n";
   return "オイオイ・・・" + crlf + "連勝設定がおかしいですよ  " +

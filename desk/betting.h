@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/module1.h"
+#include "core/game_state.h"
 
 // The win panel's "ＯＫ": stake and bracket as typed, before any truncation.
 bool winBetAcceptable(double stake, double bracket, int32_t purse);
@@ -22,9 +22,9 @@ struct BetForm {
 
 // Writes the five used slots of betTicket from the texts: whole numbers, stakes of 0 or less
 // as 0, brackets as their absolute value.
-void writeTicket(Module1& state, const BetForm& form);
+void writeTicket(GameState& state, const BetForm& form);
 // A quinella with a first bracket of 0 and a second one is refused, and so is a total stake
 // above the purse.
-bool ticketPasses(const Module1& state);
+bool ticketPasses(const GameState& state);
 // The box that refuses a ticket, lines joined with CR LF.
-std::string raceEntryBoxText(const Module1& state);
+std::string raceEntryBoxText(const GameState& state);

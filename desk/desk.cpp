@@ -3,9 +3,9 @@
 
 #include <string_view>
 
+#include "core/numbers.h"
 #include "desk/bet_lines.h"
 #include "desk/roster.h"
-#include "shell/numbers.h"
 
 namespace {
 const char* const kErrorTitle = "えら－";
@@ -51,23 +51,23 @@ std::string DeskRules::bracketSpoken(int k) const {
   return std::to_string(k + 1) + "枠 " + name + " オッズ " + text2[oddsBox(k)];
 }
 
-void DeskRules::com1Click() {
+void DeskRules::openWinPanel() {
   tanVisible[0] = true;
   com1Visible = false;
   com2Visible = false;
 }
 
-void DeskRules::com2Click() {
+void DeskRules::openQuinellaPanel() {
   tanVisible[1] = true;
   com2Visible = false;
   com1Visible = false;
 }
 
-void DeskRules::timer1Tick() {
+void DeskRules::showWatchButton() {
   com3Visible = com1Visible && com2Visible;
 }
 
-void DeskRules::command1Click() {
+void DeskRules::acceptWinBet() {
   if (winBetAcceptable(parseLeadingNumber(text3[0]), parseLeadingNumber(text5), state_.purse)) {
     tanVisible[0] = false;
     com1Visible = true;
@@ -78,7 +78,7 @@ void DeskRules::command1Click() {
   }
 }
 
-void DeskRules::command2Click() {
+void DeskRules::acceptQuinellaBet() {
   if (quinellaBetAcceptable(parseLeadingNumber(text3[1]), parseLeadingNumber(text4[0]),
                             parseLeadingNumber(text4[1]), state_.purse)) {
     tanVisible[1] = false;
@@ -90,47 +90,47 @@ void DeskRules::command2Click() {
   }
 }
 
-void DeskRules::com3Click() {
+void DeskRules::watchRace() {
   // The ticket is written before the check and stays written when the check refuses it.
   writeTicket(state_, betForm());
   if (ticketPasses(state_)) {
-    platform_.unloadScreen(Screen::Form2);
-    platform_.showScreen(Screen::Form4);
+    platform_.unloadScreen(Screen::Desk);
+    platform_.showScreen(Screen::Race);
   } else {
     platform_.messageBox(raceEntryBoxText(state_), BoxStyle::Ok, kErrorTitle);
   }
 }
 
-void DeskRules::m11Click() {
+void DeskRules::restartGame() {
   if (platform_.messageBox("ホントにやり直すんやね？", BoxStyle::YesNoQuestion, "---確認---") ==
       BoxAnswer::No) {
     platform_.messageBox("こんなボタン押すなっつーのっ！！", BoxStyle::OkWarning);
     return;
   }
   platform_.messageBox("タイトルに戻ります！！", BoxStyle::OkWarning, "---強制終了---");
-  platform_.unloadScreen(Screen::Form2);
-  platform_.showScreen(Screen::Form1);
+  platform_.unloadScreen(Screen::Desk);
+  platform_.showScreen(Screen::Title);
   state_.purse = 10000;
   // The next game's desk is drawn now and waits, hidden, for "Ｐｌａｙ　Ｇａｍｅ".
-  platform_.loadScreen(Screen::Form2);
+  platform_.loadScreen(Screen::Desk);
 }
 
-void DeskRules::m12Click() {
+void DeskRules::quitGame() {
   platform_.messageBox("またやってね！！", BoxStyle::Ok, "Thank you!!");
   platform_.endProgram();
 }
 
-void DeskRules::m13Click() {
-  platform_.showScreen(Screen::Form3);
+void DeskRules::openHelp() {
+  platform_.showScreen(Screen::Help);
 }
 
-void DeskRules::m14Click() {
+void DeskRules::skipRace() {
   platform_.messageBox("この試合は見送りました", BoxStyle::OkWarning, "あんたが押したんよ");
-  platform_.unloadScreen(Screen::Form2);
-  platform_.showScreen(Screen::Form2);  // a fresh load: new roster, empty panels
+  platform_.unloadScreen(Screen::Desk);
+  platform_.showScreen(Screen::Desk);  // a fresh load: new roster, empty panels
 }
 
-void DeskRules::opClick() {
-  platform_.showScreen(Screen::Form6);
-  platform_.setScreenEnabled(Screen::Form2, false);
+void DeskRules::openOptions() {
+  platform_.showScreen(Screen::Options);
+  platform_.setScreenEnabled(Screen::Desk, false);
 }

@@ -4,14 +4,14 @@
 #include <array>
 #include <string>
 
+#include "core/game_state.h"
+#include "core/platform.h"
+#include "core/screens.h"
 #include "desk/betting.h"
-#include "shell/module1.h"
-#include "shell/platform.h"
-#include "shell/screens.h"
 
 class DeskRules : public ScreenRules {
  public:
-  DeskRules(Module1& state, Platform& platform) : state_(state), platform_(platform) {}
+  DeskRules(GameState& state, Platform& platform) : state_(state), platform_(platform) {}
 
   // Text2 is a control array with the elements 3k + 1 (odds) and 3k + 2 (name) of bracket
   // k + 1; the elements 0, 3, 6, ... do not exist.
@@ -37,21 +37,21 @@ class DeskRules : public ScreenRules {
   void reset() override;
   void load() override;
   std::vector<TimerBinding> timers() override {
-    return {{&timer1, [this] { timer1Tick(); }}};
+    return {{&timer1, [this] { showWatchButton(); }}};
   }
 
-  void com1Click();      // "単勝": open the win panel
-  void com2Click();      // "連勝": open the quinella panel
-  void com3Click();      // "観戦": the race entry check
-  void command1Click();  // "ＯＫ" of the win panel
-  void command2Click();  // "ＯＫ" of the quinella panel
-  void timer1Tick();     // "観戦" only while no panel is open
+  void openWinPanel();       // "単勝": open the win panel
+  void openQuinellaPanel();  // "連勝": open the quinella panel
+  void watchRace();          // "観戦": the race entry check
+  void acceptWinBet();       // "ＯＫ" of the win panel
+  void acceptQuinellaBet();  // "ＯＫ" of the quinella panel
+  void showWatchButton();    // "観戦" only while no panel is open
 
-  void m11Click();  // "やり直し"
-  void m12Click();  // "やめる"
-  void m13Click();  // "ヘルプ"
-  void m14Click();  // "見送り"
-  void opClick();   // "おぷしょん"
+  void restartGame();  // "やり直し"
+  void quitGame();     // "やめる"
+  void openHelp();     // "ヘルプ"
+  void skipRace();     // "見送り"
+  void openOptions();  // "おぷしょん"
 
   BetForm betForm() const { return {text3[0], text5, text3[1], text4[0], text4[1]}; }
   // Bracket k as a screen reader hears it, from what its boxes show: "1枠 中村 正史 オッズ 8.792".
@@ -59,6 +59,6 @@ class DeskRules : public ScreenRules {
   std::string bracketSpoken(int k) const;
 
  private:
-  Module1& state_;
+  GameState& state_;
   Platform& platform_;
 };

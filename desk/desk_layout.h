@@ -1,6 +1,6 @@
 // The desk's window, its menu bar and controls.
 #pragma once
 
-#include "shell/layout.h"
+#include "core/layout.h"
 
 const layout::Form& deskLayout();

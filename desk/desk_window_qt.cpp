@@ -1,5 +1,5 @@
 // The desk's window: the bracket frames, the bet buttons and panels, the menu bar.
-#include "desk/form2.h"
+#include "desk/desk_window_qt.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -14,8 +14,8 @@
 
 #include "desk/desk_layout.h"
 #include "desk/roster.h"
-#include "shell/fonts_qt.h"
-#include "shell/pictures_qt.h"
+#include "qt/fonts_qt.h"
+#include "qt/pictures_qt.h"
 
 namespace {
 QString indexed(const char* name, int index) {
@@ -71,17 +71,17 @@ QString fromUtf8(const std::string& s) {
 }
 }  // namespace
 
-Form2::Form2(DeskRules& rules, ScreenTable& screens)
-    : FormView(screens, frameOf(deskLayout())), rules_(rules) {
+DeskWindow::DeskWindow(DeskRules& rules, ScreenTable& screens)
+    : ScreenWindow(screens, frameOf(deskLayout())), rules_(rules) {
   const layout::Form& form = deskLayout();
   QWidget* c = client();
 
   // The menu: five commands on the bar itself, no drop-downs.
   auto* bar = new QMenuBar(this);
   bar->setNativeMenuBar(false);  // a global menu would take it out of the window
-  void (DeskRules::*const handlers[])() = {&DeskRules::m11Click, &DeskRules::m12Click,
-                                           &DeskRules::m13Click, &DeskRules::m14Click,
-                                           &DeskRules::opClick};
+  void (DeskRules::*const handlers[])() = {&DeskRules::restartGame, &DeskRules::quitGame,
+                                           &DeskRules::openHelp, &DeskRules::skipRace,
+                                           &DeskRules::openOptions};
   for (size_t i = 0; i < form.menu.size() && i < std::size(handlers); ++i) {
     QAction* a = bar->addAction(qText(form.menu[i].caption));
     a->setObjectName(qText(form.menu[i].name));
@@ -181,18 +181,18 @@ Form2::Form2(DeskRules& rules, ScreenTable& screens)
   }
   betBox(quinella, form.control("Text4(1)"), &rules_.text4[1]);
 
-  clicked(com1_, &DeskRules::com1Click);
-  clicked(com2_, &DeskRules::com2Click);
-  clicked(com3_, &DeskRules::com3Click);
-  clicked(command1, &DeskRules::command1Click);
-  clicked(command2, &DeskRules::command2Click);
+  clicked(com1_, &DeskRules::openWinPanel);
+  clicked(com2_, &DeskRules::openQuinellaPanel);
+  clicked(com3_, &DeskRules::watchRace);
+  clicked(command1, &DeskRules::acceptWinBet);
+  clicked(command2, &DeskRules::acceptQuinellaBet);
 
   setLayoutTabOrder(this, form);
   setLayoutNames(this, form);
   com1_->setFocus();
 }
 
-QLineEdit* Form2::betBox(QWidget* panel, const layout::Control& c, std::string* text) {
+QLineEdit* DeskWindow::betBox(QWidget* panel, const layout::Control& c, std::string* text) {
   auto* edit = new QLineEdit(panel);
   edit->setObjectName(qText(c.name));
   edit->setGeometry(twRect(c));
@@ -218,7 +218,7 @@ QLineEdit* Form2::betBox(QWidget* panel, const layout::Control& c, std::string* 
   return edit;
 }
 
-void Form2::clicked(QPushButton* b, void (DeskRules::*handler)()) {
+void DeskWindow::clicked(QPushButton* b, void (DeskRules::*handler)()) {
   // A hidden button can still be pressed through the accessibility tree; only one the player
   // sees counts.
   QObject::connect(b, &QPushButton::clicked, this, [this, b, handler] {
@@ -226,14 +226,14 @@ void Form2::clicked(QPushButton* b, void (DeskRules::*handler)()) {
   });
 }
 
-void Form2::run(void (DeskRules::*handler)()) {
+void DeskWindow::run(void (DeskRules::*handler)()) {
   // The handler gets the rules object itself: a closure that holds this window's `this`
   // inside another closure trips GCC's sanitizer on every click.
   DeskRules* rules = &rules_;
   dispatch([rules, handler] { (rules->*handler)(); });
 }
 
-void Form2::refresh() {
+void DeskWindow::refresh() {
   if (rules_.text1 != text1Shown_) {
     text1Shown_ = rules_.text1;
     text1_->setPlainText(fromUtf8(text1Shown_));

@@ -5,16 +5,16 @@
 #include <string>
 
 #include "desk/desk.h"
-#include "shell/formview_qt.h"
+#include "qt/screen_window_qt.h"
 
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QGroupBox;
 
-class Form2 : public FormView {
+class DeskWindow : public ScreenWindow {
  public:
-  Form2(DeskRules& rules, ScreenTable& screens);
+  DeskWindow(DeskRules& rules, ScreenTable& screens);
   void refresh() override;
 
  private:

@@ -24,7 +24,7 @@ std::string fullName(int surname, int givenName) {
   return std::string(surnameTable[surname]) + "  " + givenNameTable[givenName];
 }
 
-void drawRoster(Module1& state, Platform& platform) {
+void drawRoster(GameState& state, Platform& platform) {
   for (int k = 0; k < kRacers; ++k) {
     bool repeated = true;
     while (repeated) {

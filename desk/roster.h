@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "shell/module1.h"
-#include "shell/platform.h"
+#include "core/game_state.h"
+#include "core/platform.h"
 
 inline constexpr int kRacers = 6;
 inline constexpr int kNameTableSize = 28;
@@ -20,4 +20,4 @@ std::string fullName(int surname, int givenName);
 // Draws slots 0-5 of racerOdds and racerNames, taking the random numbers in the order odds,
 // surname, given name, slot after slot; a slot whose name repeats an earlier slot of this
 // roster is drawn again whole. Slots 6-10 are left alone.
-void drawRoster(Module1& state, Platform& platform);
+void drawRoster(GameState& state, Platform& platform);

@@ -1,17 +1,17 @@
 // The help screen.
-#include "extras/help.h"
+#include "help/help.h"
 
-#include "extras/helpdoc.h"
+#include "help/helpdoc.h"
 
 const rtf::Document& HelpRules::document() {
   static const rtf::Document doc = rtf::read(helpDocumentRtf());
   return doc;
 }
 
-void HelpRules::command1Click() {
-  platform_.unloadScreen(Screen::Form3);
+void HelpRules::closeHelp() {
+  platform_.unloadScreen(Screen::Help);
 }
 
-void HelpRules::closeButtonClick() {
-  platform_.unloadScreen(Screen::Form3);
+void HelpRules::closeByButton() {
+  platform_.unloadScreen(Screen::Help);
 }

@@ -1,5 +1,5 @@
 // The help screen's window and controls.
-#include "extras/help_layout.h"
+#include "help/help_layout.h"
 
 using namespace layout;
 

@@ -1,5 +1,5 @@
 // The help screen's window: the help document in a rich-text view and "戻ります".
-#include "extras/form3.h"
+#include "help/help_window_qt.h"
 
 #include <QPushButton>
 #include <QScrollBar>
@@ -9,8 +9,8 @@
 #include <QTextEdit>
 #include <cmath>
 
-#include "extras/help_layout.h"
-#include "shell/fonts_qt.h"
+#include "help/help_layout.h"
+#include "qt/fonts_qt.h"
 
 namespace {
 
@@ -70,8 +70,8 @@ void fill(QTextDocument* target, const rtf::Document& doc) {
 
 }  // namespace
 
-Form3::Form3(HelpRules& rules, ScreenTable& screens)
-    : FormView(screens, frameOf(helpLayout())), rules_(rules) {
+HelpWindow::HelpWindow(HelpRules& rules, ScreenTable& screens)
+    : ScreenWindow(screens, frameOf(helpLayout())), rules_(rules) {
   const layout::Form& form = helpLayout();
   setFont(gameFont(Face::PGothic, 9.75, Bold));
   QWidget* c = client();
@@ -94,12 +94,12 @@ Form3::Form3(HelpRules& rules, ScreenTable& screens)
   richTextBox1_->verticalScrollBar()->setValue(0);
 
   QObject::connect(command1_, &QPushButton::clicked,
-                   [this] { dispatch([this] { rules_.command1Click(); }); });
+                   [this] { dispatch([this] { rules_.closeHelp(); }); });
   setLayoutTabOrder(this, form);
   setLayoutNames(this, form);
   command1_->setFocus();
 }
 
-void Form3::closeRequested() {
-  dispatch([this] { rules_.closeButtonClick(); });
+void HelpWindow::closeRequested() {
+  dispatch([this] { rules_.closeByButton(); });
 }

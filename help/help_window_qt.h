@@ -1,15 +1,15 @@
 // The help screen's window.
 #pragma once
 
-#include "extras/help.h"
-#include "shell/formview_qt.h"
+#include "help/help.h"
+#include "qt/screen_window_qt.h"
 
 class QPushButton;
 class QTextEdit;
 
-class Form3 : public FormView {
+class HelpWindow : public ScreenWindow {
  public:
-  Form3(HelpRules& rules, ScreenTable& screens);
+  HelpWindow(HelpRules& rules, ScreenTable& screens);
 
  protected:
   void closeRequested() override;

@@ -1,6 +1,6 @@
 // A small RTF reader: groups, the font and colour tables, paragraphs, character formatting,
 // bytes of code page 932 or 1252, \u escapes. Everything else is skipped, never trusted.
-#include "extras/rtfreader.h"
+#include "help/rtfreader.h"
 
 #include <iconv.h>
 

@@ -1,9 +1,9 @@
 // The options screen.
-#include "extras/options.h"
+#include "options/options.h"
 
 #include <algorithm>
 
-#include "shell/numbers.h"
+#include "core/numbers.h"
 
 void OptionsRules::reset() {
   hsValue = 0;
@@ -21,12 +21,12 @@ void OptionsRules::setHsValue(int value) {
 }
 
 // The value is taken over while the bar moves, not on leaving: there is no cancel.
-void OptionsRules::timer1Tick() {
+void OptionsRules::copySetting() {
   state_.scrollRepeat = hsValue;
   label2 = formatNumber(state_.scrollRepeat) + "回";
 }
 
-void OptionsRules::command1Click() {
-  platform_.unloadScreen(Screen::Form6);
-  platform_.setScreenEnabled(Screen::Form2, true);
+void OptionsRules::closeOptions() {
+  platform_.unloadScreen(Screen::Options);
+  platform_.setScreenEnabled(Screen::Desk, true);
 }

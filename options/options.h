@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "shell/module1.h"
-#include "shell/platform.h"
-#include "shell/screens.h"
+#include "core/game_state.h"
+#include "core/platform.h"
+#include "core/screens.h"
 
 class OptionsRules : public ScreenRules {
  public:
-  OptionsRules(Module1& state, Platform& platform) : state_(state), platform_(platform) {}
+  OptionsRules(GameState& state, Platform& platform) : state_(state), platform_(platform) {}
 
   // The range of the scroll bar HS.
   static constexpr int kHsMin = 0;
@@ -23,15 +23,15 @@ class OptionsRules : public ScreenRules {
   void reset() override;
   void load() override;
   std::vector<TimerBinding> timers() override {
-    return {{&timer1, [this] { timer1Tick(); }}};
+    return {{&timer1, [this] { copySetting(); }}};
   }
 
   // What a scroll bar takes: a value inside its range.
   void setHsValue(int value);
-  void timer1Tick();     // the copy step
-  void command1Click();  // "もういいよ"
+  void copySetting();   // the copy step
+  void closeOptions();  // "もういいよ"
 
  private:
-  Module1& state_;
+  GameState& state_;
   Platform& platform_;
 };

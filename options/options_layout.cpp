@@ -1,5 +1,5 @@
 // The options screen's window and controls.
-#include "extras/options_layout.h"
+#include "options/options_layout.h"
 
 using namespace layout;
 

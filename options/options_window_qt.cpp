@@ -1,5 +1,5 @@
 // The options screen's window: the scroll bar HS and the count it sets.
-#include "extras/form6.h"
+#include "options/options_window_qt.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,8 +8,8 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-#include "extras/options_layout.h"
-#include "shell/fonts_qt.h"
+#include "options/options_layout.h"
+#include "qt/fonts_qt.h"
 
 namespace {
 // A scroll bar with the usual keys: left and up one step back, right and down one step on,
@@ -51,15 +51,15 @@ class ScrollBar : public QScrollBar {
 };
 
 // The options screen stands in front of the desk that opened it.
-FormView::Frame ownedByDesk(FormView::Frame frame) {
-  frame.owner = Screen::Form2;
+ScreenWindow::Frame ownedByDesk(ScreenWindow::Frame frame) {
+  frame.owner = Screen::Desk;
   return frame;
 }
 
 }  // namespace
 
-Form6::Form6(OptionsRules& rules, ScreenTable& screens)
-    : FormView(screens, ownedByDesk(frameOf(optionsLayout()))), rules_(rules) {
+OptionsWindow::OptionsWindow(OptionsRules& rules, ScreenTable& screens)
+    : ScreenWindow(screens, ownedByDesk(frameOf(optionsLayout()))), rules_(rules) {
   const layout::Form& form = optionsLayout();
   QWidget* c = client();
 
@@ -92,14 +92,14 @@ Form6::Form6(OptionsRules& rules, ScreenTable& screens)
   // The bar's value is control state, not an event: it goes straight into the rules.
   QObject::connect(hs_, &QScrollBar::valueChanged, [this](int v) { rules_.setHsValue(v); });
   QObject::connect(command1_, &QPushButton::clicked,
-                   [this] { dispatch([this] { rules_.command1Click(); }); });
+                   [this] { dispatch([this] { rules_.closeOptions(); }); });
   setLayoutTabOrder(this, form);
   setLayoutNames(this, form);
   refresh();
   command1_->setFocus();
 }
 
-void Form6::refresh() {
+void OptionsWindow::refresh() {
   if (hs_->value() != rules_.hsValue) {
     const QSignalBlocker quiet(hs_);
     hs_->setValue(rules_.hsValue);
@@ -111,7 +111,7 @@ void Form6::refresh() {
   }
 }
 
-void Form6::fitLabel2() {
+void OptionsWindow::fitLabel2() {
   // The designed box holds "回" with a little room; every caption gets that same room. The
   // label keeps its designed right edge, so "回" stays put and the number grows to the left.
   const QRect kLabel2 = twRect(optionsLayout().control("Label2"));

@@ -1,16 +1,16 @@
 // The options screen's window.
 #pragma once
 
-#include "extras/options.h"
-#include "shell/formview_qt.h"
+#include "options/options.h"
+#include "qt/screen_window_qt.h"
 
 class QLabel;
 class QPushButton;
 class QScrollBar;
 
-class Form6 : public FormView {
+class OptionsWindow : public ScreenWindow {
  public:
-  Form6(OptionsRules& rules, ScreenTable& screens);
+  OptionsWindow(OptionsRules& rules, ScreenTable& screens);
   void refresh() override;
 
  private:

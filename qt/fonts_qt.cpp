@@ -1,5 +1,5 @@
 // The stand-ins for the game's designed faces.
-#include "shell/fonts_qt.h"
+#include "qt/fonts_qt.h"
 
 #include <QStringList>
 #include <cmath>

@@ -3,7 +3,7 @@
 
 #include <QFont>
 
-#include "shell/layout.h"
+#include "core/layout.h"
 
 // The face's name in the game's own layouts ("ＭＳ Ｐゴシック" ...); none for Dialog.
 const char* designedName(Face face);

@@ -1,5 +1,5 @@
 // The nine pictures, compiled into the program.
-#include "shell/pictures_qt.h"
+#include "qt/pictures_qt.h"
 
 #include <QPainter>
 #include <array>

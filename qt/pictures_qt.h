@@ -4,7 +4,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include "shell/layout.h"
+#include "core/layout.h"
 
 const QPixmap& picture(Pic pic);
 

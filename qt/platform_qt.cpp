@@ -1,5 +1,5 @@
 // The platform on Qt.
-#include "shell/platform_qt.h"
+#include "qt/platform_qt.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,15 +11,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/formview_qt.h"
-#include "shell/windowhints_qt.h"
+#include "qt/screen_window_qt.h"
+#include "qt/windowhints_qt.h"
 
 QtPlatform::QtPlatform(ViewFactory factory, std::function<void()> beep)
     : factory_(std::move(factory)),
       beep_(std::move(beep)),
       // Lines go to the screen that came last: the newest one made or shown.
       speaker_([this] {
-        FormView* v = speakingScreen_ ? views_[screenIndex(*speakingScreen_)] : nullptr;
+        ScreenWindow* v = speakingScreen_ ? views_[screenIndex(*speakingScreen_)] : nullptr;
         return v ? v->spokenLines() : std::array<QWidget*, 2>{};
       }) {
   screens_.setViews(this);
@@ -31,7 +31,7 @@ QtPlatform::QtPlatform(ViewFactory factory, std::function<void()> beep)
 
 QtPlatform::~QtPlatform() {
   timer_.stop();
-  for (FormView*& v : views_) {
+  for (ScreenWindow*& v : views_) {
     delete v;
     v = nullptr;
   }
@@ -119,12 +119,12 @@ BoxAnswer QtPlatform::messageBox(const std::string& text, BoxStyle style,
 
 // The screen in front that takes input: the active one, else the one shown last.
 QWidget* QtPlatform::boxOwner() const {
-  auto usable = [](const FormView* v) { return v && v->isVisible() && v->isEnabled(); };
-  for (FormView* v : views_) {
+  auto usable = [](const ScreenWindow* v) { return v && v->isVisible() && v->isEnabled(); };
+  for (ScreenWindow* v : views_) {
     if (usable(v) && v->isActiveWindow()) return v;
   }
   for (auto it = shownOrder_.rbegin(); it != shownOrder_.rend(); ++it) {
-    if (FormView* v = views_[screenIndex(*it)]; usable(v)) return v;
+    if (ScreenWindow* v = views_[screenIndex(*it)]; usable(v)) return v;
   }
   return nullptr;
 }
@@ -141,14 +141,14 @@ std::string QtPlatform::programFolder() {
 }
 
 void QtPlatform::created(Screen s) {
-  FormView*& v = views_[screenIndex(s)];
+  ScreenWindow*& v = views_[screenIndex(s)];
   if (v) v->deleteLater();
   v = factory_ ? factory_(s) : nullptr;
   speakingScreen_ = s;
 }
 
 void QtPlatform::shown(Screen s) {
-  if (FormView* v = views_[screenIndex(s)]) {
+  if (ScreenWindow* v = views_[screenIndex(s)]) {
     shownOrder_.erase(std::remove(shownOrder_.begin(), shownOrder_.end(), s), shownOrder_.end());
     shownOrder_.push_back(s);
     speakingScreen_ = s;
@@ -158,7 +158,7 @@ void QtPlatform::shown(Screen s) {
     // window could not become active.
     const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
     if (const auto owner = v->owner(); owner && !offscreen) {
-      if (FormView* o = views_[screenIndex(*owner)]) {
+      if (ScreenWindow* o = views_[screenIndex(*owner)]) {
         v->winId();
         v->windowHandle()->setTransientParent(o->windowHandle());
       }
@@ -174,7 +174,7 @@ void QtPlatform::shown(Screen s) {
 }
 
 void QtPlatform::destroyed(Screen s) {
-  FormView*& v = views_[screenIndex(s)];
+  ScreenWindow*& v = views_[screenIndex(s)];
   if (!v) return;
   if (speakingScreen_ == s) speaker_.dropPassing();
   v->hide();
@@ -183,11 +183,11 @@ void QtPlatform::destroyed(Screen s) {
 }
 
 void QtPlatform::enabled(Screen s, bool on) {
-  if (FormView* v = views_[screenIndex(s)]) v->setEnabled(on);
+  if (ScreenWindow* v = views_[screenIndex(s)]) v->setEnabled(on);
 }
 
 void QtPlatform::refresh() {
-  for (FormView* v : views_) {
+  for (ScreenWindow* v : views_) {
     if (v) v->refresh();
   }
   updatePulse();  // every handler ends here, so a timer switched on or off is seen at once

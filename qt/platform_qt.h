@@ -8,22 +8,22 @@
 #include <optional>
 #include <vector>
 
-#include "shell/platform.h"
-#include "shell/random.h"
-#include "shell/screens.h"
-#include "shell/speaker_qt.h"
+#include "core/platform.h"
+#include "core/random.h"
+#include "core/screens.h"
+#include "qt/speaker_qt.h"
 
-class FormView;
+class ScreenWindow;
 class QWidget;
 
 class QtPlatform : public Platform, public ScreenViews {
  public:
-  using ViewFactory = std::function<FormView*(Screen)>;
+  using ViewFactory = std::function<ScreenWindow*(Screen)>;
   QtPlatform(ViewFactory factory, std::function<void()> beep);
   ~QtPlatform() override;
 
   ScreenTable& screens() { return screens_; }
-  FormView* view(Screen s) const { return views_[screenIndex(s)]; }
+  ScreenWindow* view(Screen s) const { return views_[screenIndex(s)]; }
   // The game's screens tick from now on. The pulse itself runs only while some timer of a
   // loaded screen is on: with none (the title screen) the game sleeps until an event.
   void startTimers();
@@ -74,7 +74,7 @@ class QtPlatform : public Platform, public ScreenViews {
   std::function<float()> scriptedRandom_;
   ScreenTable screens_;
   RandomSource random_;
-  std::array<FormView*, kScreenCount> views_{};
+  std::array<ScreenWindow*, kScreenCount> views_{};
   std::vector<Screen> shownOrder_;  // oldest first
   QTimer timer_;
   QElapsedTimer clock_;

@@ -1,5 +1,5 @@
 // The window of one screen.
-#include "shell/formview_qt.h"
+#include "qt/screen_window_qt.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -9,12 +9,12 @@
 #include <QPalette>
 #include <QPushButton>
 
-#include "shell/fonts_qt.h"
-#include "shell/pictures_qt.h"
-#include "shell/speaker_qt.h"
-#include "shell/windowhints_qt.h"
+#include "qt/fonts_qt.h"
+#include "qt/pictures_qt.h"
+#include "qt/speaker_qt.h"
+#include "qt/windowhints_qt.h"
 
-FormView::FormView(ScreenTable& screens, const Frame& frame)
+ScreenWindow::ScreenWindow(ScreenTable& screens, const Frame& frame)
     : QWidget(nullptr), screens_(screens), frame_(frame) {
   Qt::WindowFlags flags = (frame.taskbarButton ? Qt::Window : Qt::Tool) | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
@@ -39,7 +39,7 @@ FormView::FormView(ScreenTable& screens, const Frame& frame)
                                          : WindowKind::Screen);
 }
 
-std::array<QWidget*, 2> FormView::spokenLines() {
+std::array<QWidget*, 2> ScreenWindow::spokenLines() {
   for (QWidget*& line : spokenLines_) {
     if (line) continue;
     line = makeStatusLine(client_);
@@ -48,7 +48,7 @@ std::array<QWidget*, 2> FormView::spokenLines() {
   return spokenLines_;
 }
 
-void FormView::setMenuBar(QMenuBar* bar) {
+void ScreenWindow::setMenuBar(QMenuBar* bar) {
   menuBar_ = bar;
   bar->setParent(this);
   const int h = bar->sizeHint().height();
@@ -57,14 +57,14 @@ void FormView::setMenuBar(QMenuBar* bar) {
   setFixedSize(client_->width(), client_->height() + h);
 }
 
-void FormView::closeEvent(QCloseEvent* event) {
+void ScreenWindow::closeEvent(QCloseEvent* event) {
   // A window without a close button ignores the window system's close request, so the game
   // is never left running with no screen open.
   event->ignore();
   if (frame_.closeButton) closeRequested();
 }
 
-void FormView::keyPressEvent(QKeyEvent* event) {
+void ScreenWindow::keyPressEvent(QKeyEvent* event) {
   // Keys reach the window when the focused control has no use for them: a button takes only
   // Space, a text box leaves Return and F10 alone.
   const int key = event->key();

@@ -9,8 +9,8 @@
 #include <functional>
 #include <optional>
 
-#include "shell/layout.h"
-#include "shell/screens.h"
+#include "core/layout.h"
+#include "core/screens.h"
 
 class QMenuBar;
 class QPushButton;
@@ -45,7 +45,7 @@ void setLayoutTabOrder(QWidget* window, const layout::Form& form);
 // way; a control the description leaves unspoken keeps what Qt gives it.
 void setLayoutNames(QWidget* window, const layout::Form& form);
 
-class FormView : public QWidget {
+class ScreenWindow : public QWidget {
  public:
   struct Frame {
     QString caption;
@@ -60,7 +60,7 @@ class FormView : public QWidget {
     std::optional<Screen> owner = std::nullopt;
   };
 
-  FormView(ScreenTable& screens, const Frame& frame);
+  ScreenWindow(ScreenTable& screens, const Frame& frame);
 
   std::optional<Screen> owner() const { return frame_.owner; }
 

@@ -1,12 +1,12 @@
 // The game's spoken lines on the desktop, and the roles of its own widgets.
-#include "shell/speaker_qt.h"
+#include "qt/speaker_qt.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
 
-#include "shell/formview_qt.h"
+#include "qt/screen_window_qt.h"
 
 namespace {
 // A new focus is announced by the reader first; a line set at the same moment would be cut
@@ -95,7 +95,7 @@ namespace {
 QAccessibleInterface* gameAccessible(const QString& key, QObject* object) {
   if (key != QLatin1String("QWidget") || !object || !object->isWidgetType()) return nullptr;
   auto* w = static_cast<QWidget*>(object);
-  if (auto* view = dynamic_cast<FormView*>(w)) {
+  if (auto* view = dynamic_cast<ScreenWindow*>(w)) {
     return new QAccessibleWidget(view, view->owner() ? QAccessible::Dialog : QAccessible::Window);
   }
   const QVariant role = w->property("perukinaRole");

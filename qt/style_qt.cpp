@@ -1,5 +1,5 @@
 // The look of the keyboard on every screen.
-#include "shell/style_qt.h"
+#include "qt/style_qt.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>

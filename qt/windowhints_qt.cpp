@@ -1,5 +1,5 @@
 // Window manager hints on X11; other platforms get what Qt's window flags give.
-#include "shell/windowhints_qt.h"
+#include "qt/windowhints_qt.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "shell/numbers.h"
+#include "core/numbers.h"
 
 using namespace racelayout;
 
@@ -58,7 +58,7 @@ void RaceRules::reset() {
 std::vector<ScreenRules::TimerBinding> RaceRules::timers() {
   // Timer2 comes first, as the form holds it: the step starts on the tick after the
   // countdown's last one.
-  return {{&timer2, [this] { timer2Tick(); }}, {&timer1, [this] { timer1Tick(); }}};
+  return {{&timer2, [this] { raceStep(); }}, {&timer1, [this] { countdownStep(); }}};
 }
 
 std::string RaceRules::distanceCaption() const {
@@ -96,7 +96,7 @@ void RaceRules::unloaded() {
   player_.close();
 }
 
-void RaceRules::timer1Tick() {
+void RaceRules::countdownStep() {
   countdown = countdown - 1;
   platform_.beep();
   if (countdown < 0) {
@@ -109,7 +109,7 @@ void RaceRules::timer1Tick() {
   if (!line.empty()) platform_.say(line, countdown < 0 ? Speech::Kept : Speech::Passing);
 }
 
-void RaceRules::ongaku() {
+void RaceRules::restartMusic() {
   player_.setFileName(platform_.programFolder() + "/" + "music.mid");
   player_.command("Open");
   player_.command("Prev");
@@ -180,15 +180,15 @@ void RaceRules::racerTurn(int k) {
   controls.image1Picture[k] = poseImage(poseCode);
 }
 
-void RaceRules::timer2Tick() {
-  if (player_.mode() != MediaPlayer::kPlaying) ongaku();
+void RaceRules::raceStep() {
+  if (player_.mode() != MediaPlayer::kPlaying) restartMusic();
   state_.raceClock = state_.raceClock + 1;
   for (int k = 0; k < 6; ++k) racerTurn(k);
   const int ahead = leader.step(controls.image1Left, nextPlace > 1);
   if (ahead >= 0) platform_.say(leaderLine(state_, ahead), Speech::Passing);
   controls.label3Caption = formatNumber(state_.raceClock / 10.0);
   if (nextPlace >= 7) {
-    platform_.unloadScreen(Screen::Form4);
-    platform_.showScreen(Screen::Form5);
+    platform_.unloadScreen(Screen::Race);
+    platform_.showScreen(Screen::Results);
   }
 }

@@ -4,11 +4,11 @@
 #include <array>
 #include <string>
 
-#include "race/mediaplayer.h"
+#include "core/game_state.h"
+#include "core/mediaplayer.h"
+#include "core/platform.h"
+#include "core/screens.h"
 #include "race/race_lines.h"
-#include "shell/module1.h"
-#include "shell/platform.h"
-#include "shell/screens.h"
 
 // What a picture control of the race screen shows.
 enum class RacePic { None, RunStride, Stand, RunStep, Cheer, Fallen };
@@ -57,7 +57,7 @@ struct RaceControls {
 
 class RaceRules : public ScreenRules {
  public:
-  RaceRules(Module1& state, Platform& platform, MediaPlayer& player)
+  RaceRules(GameState& state, Platform& platform, MediaPlayer& player)
       : state_(state), platform_(platform), player_(player) {}
 
   void reset() override;
@@ -66,11 +66,11 @@ class RaceRules : public ScreenRules {
   std::vector<TimerBinding> timers() override;
 
   // The countdown, every second.
-  void timer1Tick();
+  void countdownStep();
   // One race step, every tick.
-  void timer2Tick();
+  void raceStep();
   // Opens the race music again and plays it from the start.
-  void ongaku();
+  void restartMusic();
 
   RaceControls controls;
   TimerControl timer1{1000, true};
@@ -89,7 +89,7 @@ class RaceRules : public ScreenRules {
   void scrollBurst();
   std::string distanceCaption() const;
 
-  Module1& state_;
+  GameState& state_;
   Platform& platform_;
   MediaPlayer& player_;
 };

@@ -1,6 +1,6 @@
 // The race screen's window and controls (the moving ones start from these places).
 #pragma once
 
-#include "shell/layout.h"
+#include "core/layout.h"
 
 const layout::Form& raceLayout();

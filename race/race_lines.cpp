@@ -1,9 +1,9 @@
 // What the race says to a screen reader.
 #include "race/race_lines.h"
 
-#include "shell/numbers.h"
+#include "core/numbers.h"
 
-std::string racerSpoken(const Module1& state, int slot) {
+std::string racerSpoken(const GameState& state, int slot) {
   std::string name = state.racerNames[slot];
   for (size_t at = name.find("  "); at != std::string::npos; at = name.find("  ", at)) {
     name.erase(at, 1);
@@ -17,19 +17,19 @@ std::string countdownLine(int32_t n) {
   return std::to_string(n);
 }
 
-std::string finishLine(const Module1& state, int slot, int place) {
+std::string finishLine(const GameState& state, int slot, int place) {
   return std::to_string(place) + "着 " + racerSpoken(state, slot);
 }
 
-std::string fallLine(const Module1& state, int slot) {
+std::string fallLine(const GameState& state, int slot) {
   return "転倒 " + racerSpoken(state, slot);
 }
 
-std::string leaderLine(const Module1& state, int slot) {
+std::string leaderLine(const GameState& state, int slot) {
   return "先頭 " + racerSpoken(state, slot);
 }
 
-bool backed(const Module1& state, int slot) {
+bool backed(const GameState& state, int slot) {
   const double bracket = slot + 1;
   const auto& t = state.betTicket;
   return t[ticket::winBracket] == bracket || t[ticket::quinellaBracketA] == bracket ||

@@ -6,20 +6,20 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/module1.h"
+#include "core/game_state.h"
 
 // "3枠 森 和茂": a racer as the race names it aloud (the roster's double blank made single).
-std::string racerSpoken(const Module1& state, int slot);
+std::string racerSpoken(const GameState& state, int slot);
 // The countdown as it reaches n: "4" … "1"; 0 is silent; below it the start.
 std::string countdownLine(int32_t n);
 // "1着 3枠 森 和茂".
-std::string finishLine(const Module1& state, int slot, int place);
+std::string finishLine(const GameState& state, int slot, int place);
 // "転倒 3枠 森 和茂".
-std::string fallLine(const Module1& state, int slot);
+std::string fallLine(const GameState& state, int slot);
 // "先頭 3枠 森 和茂".
-std::string leaderLine(const Module1& state, int slot);
+std::string leaderLine(const GameState& state, int slot);
 // The racer is on the ticket: the win bracket or one of the quinella brackets.
-bool backed(const Module1& state, int slot);
+bool backed(const GameState& state, int slot);
 
 // Who leads, said when it changes but at most once a second of race steps, so a close race
 // does not flood the reader. Leaders are only told until the first finish.

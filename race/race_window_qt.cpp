@@ -1,5 +1,5 @@
 // The race screen's window: the whole race painted by one widget from the rules' controls.
-#include "race/form4.h"
+#include "race/race_window_qt.h"
 
 #include <QAccessible>
 #include <QPaintEvent>
@@ -8,9 +8,9 @@
 #include <array>
 #include <vector>
 
+#include "qt/fonts_qt.h"
+#include "qt/pictures_qt.h"
 #include "race/race_layout.h"
-#include "shell/fonts_qt.h"
-#include "shell/pictures_qt.h"
 
 using namespace racelayout;
 
@@ -161,13 +161,15 @@ class RaceCanvas : public QWidget {
   TextItem countdown_, clock_, distance_;
 };
 
-Form4::Form4(RaceRules& rules, ScreenTable& screens)
-    : FormView(screens, frameOf(raceLayout())), rules_(rules), canvas_(new RaceCanvas(client())) {
+RaceWindow::RaceWindow(RaceRules& rules, ScreenTable& screens)
+    : ScreenWindow(screens, frameOf(raceLayout())),
+      rules_(rules),
+      canvas_(new RaceCanvas(client())) {
   canvas_->setGeometry(client()->rect());
   setFocusPolicy(Qt::NoFocus);
   canvas_->display(rules_.controls);
 }
 
-void Form4::refresh() {
+void RaceWindow::refresh() {
   if (rules_.controls != canvas_->shown()) canvas_->display(rules_.controls);
 }

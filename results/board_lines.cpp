@@ -1,8 +1,8 @@
 // What the result board says to a screen reader.
 #include "results/board_lines.h"
 
+#include "core/numbers.h"
 #include "results/resultboard.h"
-#include "shell/numbers.h"
 
 namespace {
 // The board spaces its columns with double blanks; one is enough to hear.
@@ -14,7 +14,7 @@ std::string singleBlanks(std::string text) {
 }
 }  // namespace
 
-std::vector<std::string> boardLines(const Module1& state) {
+std::vector<std::string> boardLines(const GameState& state) {
   std::vector<std::string> lines;
   for (int place = 1; place <= 6; ++place) {
     for (int slot = 0; slot < 6; ++slot) {

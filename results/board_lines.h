@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/module1.h"
+#include "core/game_state.h"
 
 // "1番 3枠 森 和茂 86.2" … "6番 …", then "払い戻し 1200円" and "残金 11200円".
-std::vector<std::string> boardLines(const Module1& state);
+std::vector<std::string> boardLines(const GameState& state);

@@ -1,9 +1,9 @@
 // The result lines and the rising board.
 #include "results/resultboard.h"
 
-#include "shell/numbers.h"
+#include "core/numbers.h"
 
-std::string resultLine(const Module1& state, int slot, int place) {
+std::string resultLine(const GameState& state, int slot, int place) {
   return std::to_string(place) + "番  " + std::to_string(slot + 1) + "枠  " +
          state.racerNames[slot] + "  " + formatNumber(state.finishTicks[slot] / 10.0);
 }
@@ -13,7 +13,7 @@ void ResultBoard::reset() {
   tops.fill(kStartTop);
 }
 
-void ResultBoard::list(const Module1& state) {
+void ResultBoard::list(const GameState& state) {
   int placeSought = 1;
   for (std::string& caption : captions) {
     for (int j = 0; j < 6; ++j) {
@@ -26,7 +26,7 @@ void ResultBoard::list(const Module1& state) {
   }
 }
 
-bool ResultBoard::rise(const Module1& state) {
+bool ResultBoard::rise(const GameState& state) {
   int labelsInPlace = 0;
   for (int i = 0; i < 6; ++i) {
     const int p = state.finishPlaces[i];

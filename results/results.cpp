@@ -17,7 +17,7 @@ void ResultRules::load() {
   text1 = resultText(state_);
 }
 
-void ResultRules::timer1Tick() {
+void ResultRules::raiseLines() {
   if (nam.rise(state_)) {
     timer1.setEnabled(false);
     comVisible = true;
@@ -25,7 +25,7 @@ void ResultRules::timer1Tick() {
   }
 }
 
-void ResultRules::comClick() {
-  platform_.showScreen(Screen::Form2);
-  platform_.unloadScreen(Screen::Form5);
+void ResultRules::nextRace() {
+  platform_.showScreen(Screen::Desk);
+  platform_.unloadScreen(Screen::Results);
 }

@@ -4,25 +4,25 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/platform.h"
+#include "core/screens.h"
 #include "results/resultboard.h"
-#include "shell/module1.h"
-#include "shell/platform.h"
-#include "shell/screens.h"
 
 class ResultRules : public ScreenRules {
  public:
-  ResultRules(Module1& state, Platform& platform) : state_(state), platform_(platform) {}
+  ResultRules(GameState& state, Platform& platform) : state_(state), platform_(platform) {}
 
   void reset() override;
   void load() override;
   std::vector<TimerBinding> timers() override {
-    return {{&timer1, [this] { timer1Tick(); }}};
+    return {{&timer1, [this] { raiseLines(); }}};
   }
 
   // The rising step.
-  void timer1Tick();
+  void raiseLines();
   // "ＯＫ": a new desk, then this screen goes.
-  void comClick();
+  void nextRace();
 
   // The controls as the window shows them.
   ResultBoard nam;          // captions and tops of nam(0..5)
@@ -31,6 +31,6 @@ class ResultRules : public ScreenRules {
   TimerControl timer1{1, true};
 
  private:
-  Module1& state_;
+  GameState& state_;
   Platform& platform_;
 };

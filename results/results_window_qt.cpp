@@ -1,5 +1,5 @@
 // The result screen's window.
-#include "results/form5.h"
+#include "results/results_window_qt.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -9,8 +9,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include "qt/fonts_qt.h"
 #include "results/results_layout.h"
-#include "shell/fonts_qt.h"
 
 namespace {
 constexpr int kText1LinePitch = 18;  // pixels, for the 16-pixel face of Text1
@@ -67,8 +67,8 @@ class ResultSurface : public QWidget {
   std::array<QWidget*, 6> lines_{};
 };
 
-Form5::Form5(ResultRules& rules, ScreenTable& screens)
-    : FormView(screens, frameOf(resultsLayout())), rules_(rules) {
+ResultsWindow::ResultsWindow(ResultRules& rules, ScreenTable& screens)
+    : ScreenWindow(screens, frameOf(resultsLayout())), rules_(rules) {
   const layout::Form& form = resultsLayout();
   QWidget* c = client();
   surface_ = new ResultSurface(c);  // first child: lowest of all
@@ -100,14 +100,14 @@ Form5::Form5(ResultRules& rules, ScreenTable& screens)
   // Hidden until the board has risen, and not to be pressed through the accessibility tree
   // before.
   QObject::connect(com_, &QPushButton::clicked, [this] {
-    if (com_->isVisible()) dispatch([this] { rules_.comClick(); });
+    if (com_->isVisible()) dispatch([this] { rules_.nextRace(); });
   });
   setLayoutTabOrder(this, form);
   setLayoutNames(this, form);
   text1_->setFocus();
 }
 
-void Form5::refresh() {
+void ResultsWindow::refresh() {
   surface_->paintBoard(rules_.nam);
   if (com_->isHidden() == rules_.comVisible) com_->setVisible(rules_.comVisible);
   if (rules_.text1 != shownText_) {

@@ -4,17 +4,17 @@
 #include <array>
 #include <string>
 
+#include "qt/screen_window_qt.h"
 #include "results/results.h"
-#include "shell/formview_qt.h"
 
 class QLabel;
 class QPushButton;
 class QTextEdit;
 class ResultSurface;
 
-class Form5 : public FormView {
+class ResultsWindow : public ScreenWindow {
  public:
-  Form5(ResultRules& rules, ScreenTable& screens);
+  ResultsWindow(ResultRules& rules, ScreenTable& screens);
   void refresh() override;
 
  private:

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "shell/numbers.h"
+#include "core/numbers.h"
 
 namespace {
 // The racer a bracket of the ticket names: slot 0-5, or -1 for a bracket that names none.
@@ -13,7 +13,7 @@ int slotOf(double bracket) {
   return -1;
 }
 
-int32_t placeOf(const Module1& state, double bracket) {
+int32_t placeOf(const GameState& state, double bracket) {
   const int slot = slotOf(bracket);
   return slot < 0 ? 0 : state.finishPlaces[slot];
 }
@@ -34,7 +34,7 @@ int32_t addMoney(int32_t a, int32_t b) {
 
 // The odds text beside a bracket comes from slot |b - 1|, so a second quinella bracket of 0
 // shows bracket 2's odds.
-std::string oddsBeside(const Module1& state, double bracket) {
+std::string oddsBeside(const GameState& state, double bracket) {
   const double slot = std::fabs(bracket - 1);
   if (!(slot < state.racerOdds.size())) return oddsText(0);
   return oddsText(state.racerOdds[static_cast<size_t>(slot)]);
@@ -61,7 +61,7 @@ int32_t winAmount(double stake, float oddsThousandths) {
   return amount > kMoneyCap ? kMoneyCap : static_cast<int32_t>(amount);
 }
 
-void settleRace(Module1& state) {
+void settleRace(GameState& state) {
   const double winStake = state.betTicket[ticket::winStake];
   const double quinellaStake = state.betTicket[ticket::quinellaStake];
 
@@ -91,7 +91,7 @@ void settleRace(Module1& state) {
   state.purse = addMoney(state.purse, state.lastPayout);
 }
 
-std::string resultText(const Module1& state) {
+std::string resultText(const GameState& state) {
   const auto& t = state.betTicket;
   std::string text;
   if (t[ticket::winBracket] != 0) {

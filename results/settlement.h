@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/module1.h"
+#include "core/game_state.h"
 
 // Money is whole yen in 32 bits; a payout or a purse that would pass this stops at it.
 inline constexpr int32_t kMoneyCap = 2147483647;
@@ -15,8 +15,8 @@ inline constexpr int32_t kMoneyCap = 2147483647;
 int32_t winAmount(double stake, float oddsThousandths);
 
 // Takes both stakes from the purse, pays the winning bets into lastPayout, adds it to the purse.
-void settleRace(Module1& state);
+void settleRace(GameState& state);
 
 // The text of the result box, from the state as settleRace left it; lines end in CR LF, the
 // last one has none.
-std::string resultText(const Module1& state);
+std::string resultText(const GameState& state);

@@ -1,8 +1,8 @@
 // The synthesizer side of the game's sound, on libfluidsynth.
-#include "race/sound/fluid_conductor.h"
+#include "sound/fluid_conductor.h"
 
-#include "race/sound/fluid_events.h"
-#include "race/sound/fluid_pulse.h"
+#include "sound/fluid_events.h"
+#include "sound/fluid_pulse.h"
 
 #include <dlfcn.h>
 #include <fluidsynth.h>

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "race/sound/fluid_player.h"
-#include "race/sound/fluid_pulse.h"
+#include "sound/fluid_pulse.h"
+#include "sound/music_player.h"
 
 struct SoundSetup {
   // Tried in order; the first file that is a SoundFont and loads is used.

@@ -1,5 +1,5 @@
 // One channel event of a piece, handed to a FluidSynth synthesizer.
-#include "race/sound/fluid_events.h"
+#include "sound/fluid_events.h"
 
 void sendToSynth(fluid_synth_t* synth, const smf::Event& e) {
   const int ch = e.status & 0x0F;

@@ -3,6 +3,6 @@
 
 #include <fluidsynth.h>
 
-#include "race/sound/fluid_smf.h"
+#include "sound/smf.h"
 
 void sendToSynth(fluid_synth_t* synth, const smf::Event& e);

@@ -1,6 +1,6 @@
 // The game's own sound stream, on libpulse's threaded main loop: the server asks for sound,
 // the synthesizer renders exactly that much, and a quiet synthesizer corks the stream.
-#include "race/sound/fluid_pulse.h"
+#include "sound/fluid_pulse.h"
 
 #include <fluidsynth.h>
 #include <pulse/pulseaudio.h>

@@ -1,5 +1,5 @@
 // The race music player and its file reader.
-#include "race/sound/fluid_player.h"
+#include "sound/music_player.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

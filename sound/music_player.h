@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "race/mediaplayer.h"
-#include "race/sound/fluid_smf.h"
+#include "core/mediaplayer.h"
+#include "sound/smf.h"
 
 using MusicClock = std::chrono::steady_clock;
 

@@ -1,5 +1,5 @@
 // Standard MIDI Files: a lenient reader for playing, a plain writer for our own music.
-#include "race/sound/fluid_smf.h"
+#include "sound/smf.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 // The game's sound: the music player on its file reader and the synthesizer's thread.
-#include "race/sound/sound_qt.h"
+#include "sound/sound_engine.h"
 
-#include "race/sound/fluid_conductor.h"
-#include "race/sound/fluid_player.h"
+#include "sound/fluid_conductor.h"
+#include "sound/music_player.h"
 
 struct SoundEngine::Impl {
   explicit Impl(const SoundSetup& setup) : conductor(setup), player(loader, conductor) {}

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "race/mediaplayer.h"
+#include "core/mediaplayer.h"
 
 struct SoundSetup;
 class SynthConductor;

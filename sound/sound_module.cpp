@@ -1,7 +1,7 @@
 // The sound engine as a module of its own. The synthesizer brings some forty libraries with it;
 // loaded from here once the title has painted, they cost the start-up nothing.
-#include "race/sound/sound_qt.h"
-#include "shell/game_sound.h"
+#include "core/game_sound.h"
+#include "sound/sound_engine.h"
 
 namespace {
 class EngineSound : public GameSound {

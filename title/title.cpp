@@ -1,13 +1,13 @@
 // The title screen.
-#include "shell/title.h"
+#include "title/title.h"
 
-void TitleRules::command1Click() {
+void TitleRules::startGame() {
   state_.purse = 10000;
-  platform_.showScreen(Screen::Form2);
-  platform_.unloadScreen(Screen::Form1);
+  platform_.showScreen(Screen::Desk);
+  platform_.unloadScreen(Screen::Title);
 }
 
-void TitleRules::command2Click() {
+void TitleRules::declineGame() {
   // The purse is 0 only before the first game of the run.
   if (state_.purse == 0) {
     platform_.messageBox("突然止めるんじゃない！", BoxStyle::OkWarning, "･･････････････");

@@ -1,21 +1,21 @@
 // The title screen: a fresh purse and the desk, or the end of the program.
 #pragma once
 
-#include "shell/module1.h"
-#include "shell/platform.h"
-#include "shell/screens.h"
+#include "core/game_state.h"
+#include "core/platform.h"
+#include "core/screens.h"
 
 class TitleRules : public ScreenRules {
  public:
-  TitleRules(Module1& state, Platform& platform) : state_(state), platform_(platform) {}
+  TitleRules(GameState& state, Platform& platform) : state_(state), platform_(platform) {}
 
   void reset() override {}
   // "Ｐｌａｙ　Ｇａｍｅ"
-  void command1Click();
+  void startGame();
   // "したくない"
-  void command2Click();
+  void declineGame();
 
  private:
-  Module1& state_;
+  GameState& state_;
   Platform& platform_;
 };

@@ -1,5 +1,5 @@
 // The title screen's window and controls.
-#include "shell/title_layout.h"
+#include "title/title_layout.h"
 
 using namespace layout;
 

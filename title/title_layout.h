@@ -1,6 +1,6 @@
 // The title screen's window and controls.
 #pragma once
 
-#include "shell/layout.h"
+#include "core/layout.h"
 
 const layout::Form& titleLayout();

@@ -1,14 +1,14 @@
 // The title screen's window.
-#include "shell/form1.h"
+#include "title/title_window_qt.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <algorithm>
 
-#include "shell/fonts_qt.h"
-#include "shell/pictures_qt.h"
-#include "shell/title_layout.h"
+#include "qt/fonts_qt.h"
+#include "qt/pictures_qt.h"
+#include "title/title_layout.h"
 
 namespace {
 // A one-line label that centres what it paints, the letters and their underline, rather than
@@ -63,7 +63,8 @@ PictureBox* pictureBox(QWidget* parent, const layout::Control& c) {
 }
 }  // namespace
 
-Form1::Form1(TitleRules& rules, ScreenTable& screens) : FormView(screens, frameOf(titleLayout())) {
+TitleWindow::TitleWindow(TitleRules& rules, ScreenTable& screens)
+    : ScreenWindow(screens, frameOf(titleLayout())) {
   const layout::Form& form = titleLayout();
   QWidget* c = client();
   const QColor window = qColour(form.background);
@@ -76,9 +77,9 @@ Form1::Form1(TitleRules& rules, ScreenTable& screens) : FormView(screens, frameO
   pictureBox(c, form.control("Image1(1)"));
 
   QObject::connect(play, &QPushButton::clicked,
-                   [this, &rules] { dispatch([&] { rules.command1Click(); }); });
+                   [this, &rules] { dispatch([&] { rules.startGame(); }); });
   QObject::connect(quit, &QPushButton::clicked,
-                   [this, &rules] { dispatch([&] { rules.command2Click(); }); });
+                   [this, &rules] { dispatch([&] { rules.declineGame(); }); });
   setLayoutTabOrder(this, form);
   setLayoutNames(this, form);
   play->setFocus();

@@ -1,10 +1,10 @@
 // The title screen's window.
 #pragma once
 
-#include "shell/formview_qt.h"
-#include "shell/title.h"
+#include "qt/screen_window_qt.h"
+#include "title/title.h"
 
-class Form1 : public FormView {
+class TitleWindow : public ScreenWindow {
  public:
-  Form1(TitleRules& rules, ScreenTable& screens);
+  TitleWindow(TitleRules& rules, ScreenTable& screens);
 };

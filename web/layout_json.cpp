@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "desk/desk_layout.h"
-#include "extras/help_layout.h"
-#include "extras/options_layout.h"
+#include "help/help_layout.h"
+#include "options/options_layout.h"
 #include "race/race_layout.h"
 #include "results/results_layout.h"
-#include "shell/title_layout.h"
+#include "title/title_layout.h"
 
 using nlohmann::json;
 

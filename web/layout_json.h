@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "shell/layout.h"
+#include "core/layout.h"
 
 namespace layout {
 

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "extras/rtfreader.h"
-#include "race/mediaplayer.h"
-#include "shell/game.h"
-#include "shell/random.h"
+#include "app/game.h"
+#include "core/mediaplayer.h"
+#include "core/random.h"
+#include "help/rtfreader.h"
 
 // The screens' descriptions and state go to the page as JSON, written by a kept library.
 #include <nlohmann/json.hpp>
@@ -170,22 +170,22 @@ EMSCRIPTEN_KEEPALIVE void web_click(int screen, const char* control) {
     void (*handler)();
   };
   static const Entry entries[] = {
-      {0, "Command1", [] { game->form1.command1Click(); }},
-      {0, "Command2", [] { game->form1.command2Click(); }},
-      {1, "Com1", [] { game->form2.com1Click(); }},
-      {1, "Com2", [] { game->form2.com2Click(); }},
-      {1, "Com3", [] { game->form2.com3Click(); }},
-      {1, "Command1", [] { game->form2.command1Click(); }},
-      {1, "Command2", [] { game->form2.command2Click(); }},
-      {1, "m11", [] { game->form2.m11Click(); }},
-      {1, "m12", [] { game->form2.m12Click(); }},
-      {1, "m13", [] { game->form2.m13Click(); }},
-      {1, "m14", [] { game->form2.m14Click(); }},
-      {1, "op", [] { game->form2.opClick(); }},
-      {2, "Command1", [] { game->form3.command1Click(); }},
-      {2, "close", [] { game->form3.closeButtonClick(); }},
-      {4, "com", [] { game->form5.comClick(); }},
-      {5, "Command1", [] { game->form6.command1Click(); }},
+      {0, "Command1", [] { game->title.startGame(); }},
+      {0, "Command2", [] { game->title.declineGame(); }},
+      {1, "Com1", [] { game->desk.openWinPanel(); }},
+      {1, "Com2", [] { game->desk.openQuinellaPanel(); }},
+      {1, "Com3", [] { game->desk.watchRace(); }},
+      {1, "Command1", [] { game->desk.acceptWinBet(); }},
+      {1, "Command2", [] { game->desk.acceptQuinellaBet(); }},
+      {1, "m11", [] { game->desk.restartGame(); }},
+      {1, "m12", [] { game->desk.quitGame(); }},
+      {1, "m13", [] { game->desk.openHelp(); }},
+      {1, "m14", [] { game->desk.skipRace(); }},
+      {1, "op", [] { game->desk.openOptions(); }},
+      {2, "Command1", [] { game->help.closeHelp(); }},
+      {2, "close", [] { game->help.closeByButton(); }},
+      {4, "com", [] { game->results.nextRace(); }},
+      {5, "Command1", [] { game->options.closeOptions(); }},
   };
   for (const Entry& e : entries) {
     if (e.screen == screen && name == e.name) {
@@ -199,19 +199,19 @@ EMSCRIPTEN_KEEPALIVE void web_click(int screen, const char* control) {
 EMSCRIPTEN_KEEPALIVE void web_set_text(int screen, const char* control, const char* text) {
   const std::string name = control;
   if (screen == 1) {
-    DeskRules& d = game->form2;
+    DeskRules& d = game->desk;
     if (name == "Text3(0)") d.text3[0] = text;
     if (name == "Text3(1)") d.text3[1] = text;
     if (name == "Text4(0)") d.text4[0] = text;
     if (name == "Text4(1)") d.text4[1] = text;
     if (name == "Text5") d.text5 = text;
   } else if (screen == 4 && name == "Text1") {
-    game->form5.text1 = text;
+    game->results.text1 = text;
   }
 }
 
 EMSCRIPTEN_KEEPALIVE void web_set_scroll(int value) {
-  game->form6.setHsValue(value);
+  game->options.setHsValue(value);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* web_layout(int screen) {
@@ -229,7 +229,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_state(int screen) {
             {"enabled", t.enabled(static_cast<Screen>(screen))}};
   switch (screen) {
     case 1: {
-      const DeskRules& d = game->form2;
+      const DeskRules& d = game->desk;
       o["Text1"] = d.text1;
       for (int i = 0; i < DeskRules::kText2Slots; ++i) {
         if (DeskRules::text2Exists(i)) o["Text2(" + std::to_string(i) + ")"] = d.text2[i];
@@ -247,7 +247,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_state(int screen) {
       break;
     }
     case 3: {
-      const RaceControls& c = game->form4.controls;
+      const RaceControls& c = game->race.controls;
       o["image2Left"] = c.image2Left;
       o["image2Width"] = c.image2Width;
       json racers = json::array();
@@ -265,7 +265,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_state(int screen) {
       break;
     }
     case 4: {
-      const ResultRules& r = game->form5;
+      const ResultRules& r = game->results;
       json nam = json::array();
       for (int k = 0; k < 6; ++k) nam.push_back({r.nam.captions[k], r.nam.tops[k]});
       o["nam"] = nam;
@@ -274,8 +274,8 @@ EMSCRIPTEN_KEEPALIVE const char* web_state(int screen) {
       break;
     }
     case 5: {
-      o["HS"] = game->form6.hsValue;
-      o["Label2"] = game->form6.label2;
+      o["HS"] = game->options.hsValue;
+      o["Label2"] = game->options.label2;
       break;
     }
     default:

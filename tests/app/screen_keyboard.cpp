@@ -15,9 +15,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/app_qt.h"
-#include "shell/formview_qt.h"
-#include "shell/random.h"
+#include "app/app_qt.h"
+#include "core/random.h"
+#include "qt/screen_window_qt.h"
 
 namespace {
 double luminance(QRgb c) {
@@ -65,11 +65,11 @@ struct Keyboard : ::testing::Test {
         });
     app.game().start();
   }
-  FormView* view(Screen s) { return app.platform().view(s); }
+  ScreenWindow* view(Screen s) { return app.platform().view(s); }
   // The window as a player meets it: in front, active.
-  FormView* front(Screen s) {
+  ScreenWindow* front(Screen s) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    FormView* v = view(s);
+    ScreenWindow* v = view(s);
     EXPECT_NE(v, nullptr);
     if (!v) return nullptr;
     v->activateWindow();
@@ -117,17 +117,17 @@ TEST_F(Keyboard, ReturnAndEnterPressTheTitlesButtons) {
   for (Qt::Key k : {Qt::Key_Return, Qt::Key_Enter}) {
     App game(nullptr);
     game.game().start();
-    FormView* title = game.platform().view(Screen::Form1);
+    ScreenWindow* title = game.platform().view(Screen::Title);
     title->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(title));
     ASSERT_EQ(focusName(), QStringLiteral("Command1"));
     key(k);
     EXPECT_EQ(game.game().state.purse, 10000) << k;
-    EXPECT_TRUE(game.platform().screens().visible(Screen::Form2)) << k;
-    EXPECT_FALSE(game.platform().screens().loaded(Screen::Form1)) << k;
+    EXPECT_TRUE(game.platform().screens().visible(Screen::Desk)) << k;
+    EXPECT_FALSE(game.platform().screens().loaded(Screen::Title)) << k;
   }
   // したくない at the very start: its box, then the end.
-  FormView* title = front(Screen::Form1);
+  ScreenWindow* title = front(Screen::Title);
   ASSERT_NE(title, nullptr);
   key(Qt::Key_Tab);
   ASSERT_EQ(focusName(), QStringLiteral("Command2"));
@@ -138,19 +138,19 @@ TEST_F(Keyboard, ReturnAndEnterPressTheTitlesButtons) {
 }
 
 TEST_F(Keyboard, AWholeRoundByKeysWithTheFocusMarkedOnEveryScreen) {
-  FormView* title = front(Screen::Form1);
+  ScreenWindow* title = front(Screen::Title);
   ASSERT_EQ(focusName(), QStringLiteral("Command1"));  // no Tab pressed yet
   expectMarked(focus());
   key(Qt::Key_Return);
 
-  front(Screen::Form2);
+  front(Screen::Desk);
   ASSERT_EQ(focusName(), QStringLiteral("Com1"));
   expectMarked(focus());
   tabTo("Frame1(2)");  // a bracket, one stop for a reader
   expectMarked(focus());
   tabTo("Com1");
   key(Qt::Key_Return);  // 単勝
-  ASSERT_TRUE(app.game().form2.tanVisible[0]);
+  ASSERT_TRUE(app.game().desk.tanVisible[0]);
   tabTo("Text3(0)");
   expectMarked(focus());
   typeHere("1000");
@@ -159,10 +159,10 @@ TEST_F(Keyboard, AWholeRoundByKeysWithTheFocusMarkedOnEveryScreen) {
   tabTo("Command1");
   expectMarked(focus());
   key(Qt::Key_Return);  // the win panel's ＯＫ
-  ASSERT_FALSE(app.game().form2.tanVisible[0]) << (boxes.empty() ? "" : boxes.back());
+  ASSERT_FALSE(app.game().desk.tanVisible[0]) << (boxes.empty() ? "" : boxes.back());
   tabTo("Com2");
   key(Qt::Key_Enter, Qt::KeypadModifier);  // 連勝, with the keypad's Enter
-  ASSERT_TRUE(app.game().form2.tanVisible[1]);
+  ASSERT_TRUE(app.game().desk.tanVisible[1]);
   tabTo("Text3(1)");
   typeHere("500");
   tabTo("Text4(0)");
@@ -171,17 +171,17 @@ TEST_F(Keyboard, AWholeRoundByKeysWithTheFocusMarkedOnEveryScreen) {
   typeHere("2");
   tabTo("Command2");
   key(Qt::Key_Return);  // the quinella panel's ＯＫ
-  ASSERT_FALSE(app.game().form2.tanVisible[1]) << (boxes.empty() ? "" : boxes.back());
+  ASSERT_FALSE(app.game().desk.tanVisible[1]) << (boxes.empty() ? "" : boxes.back());
   pulse();  // 観戦 shows again on the desk's next tick
   tabTo("Com3");
   expectMarked(focus());
   key(Qt::Key_Return);  // 観戦
-  ASSERT_TRUE(app.platform().screens().visible(Screen::Form4)) << boxes.back();
+  ASSERT_TRUE(app.platform().screens().visible(Screen::Race)) << boxes.back();
   EXPECT_EQ(app.game().state.betTicket[ticket::winStake], 1000);
   EXPECT_EQ(app.game().state.betTicket[ticket::quinellaStake], 500);
 
-  for (int t = 0; t < 20000 && !app.platform().screens().loaded(Screen::Form5); ++t) pulse();
-  FormView* results = front(Screen::Form5);
+  for (int t = 0; t < 20000 && !app.platform().screens().loaded(Screen::Results); ++t) pulse();
+  ScreenWindow* results = front(Screen::Results);
   ASSERT_NE(results, nullptr);
   ASSERT_EQ(focusName(), QStringLiteral("Text1"));
   expectMarked(focus());
@@ -189,16 +189,16 @@ TEST_F(Keyboard, AWholeRoundByKeysWithTheFocusMarkedOnEveryScreen) {
   tabTo("com");
   expectMarked(focus());
   key(Qt::Key_Return);  // the result board's ＯＫ
-  EXPECT_FALSE(app.platform().screens().loaded(Screen::Form5));
-  front(Screen::Form2);
+  EXPECT_FALSE(app.platform().screens().loaded(Screen::Results));
+  front(Screen::Desk);
   EXPECT_EQ(focusName(), QStringLiteral("Com1"));
   (void)title;
 }
 
 TEST_F(Keyboard, HelpAndOptionsByKeysWithTheScrollBarsFocusMarked) {
-  front(Screen::Form1);
+  front(Screen::Title);
   key(Qt::Key_Return);
-  FormView* desk = front(Screen::Form2);
+  ScreenWindow* desk = front(Screen::Desk);
   auto* bar = desk->findChild<QMenuBar*>();
   ASSERT_NE(bar, nullptr);
 
@@ -208,7 +208,7 @@ TEST_F(Keyboard, HelpAndOptionsByKeysWithTheScrollBarsFocusMarked) {
   key(Qt::Key_Right);
   ASSERT_EQ(bar->activeAction()->objectName(), QStringLiteral("m13"));
   key(Qt::Key_Return);
-  FormView* help = front(Screen::Form3);
+  ScreenWindow* help = front(Screen::Help);
   ASSERT_NE(help, nullptr);
   ASSERT_EQ(focusName(), QStringLiteral("Command1"));
   expectMarked(focus());
@@ -217,15 +217,15 @@ TEST_F(Keyboard, HelpAndOptionsByKeysWithTheScrollBarsFocusMarked) {
   expectMarked(focus());
   tabTo("Command1");
   key(Qt::Key_Return);  // 戻ります
-  EXPECT_FALSE(app.platform().screens().loaded(Screen::Form3));
+  EXPECT_FALSE(app.platform().screens().loaded(Screen::Help));
 
   // おぷしょん: Alt, one to the left (round to the last), Return.
-  front(Screen::Form2);
+  front(Screen::Desk);
   key(Qt::Key_Alt);
   key(Qt::Key_Left);
   ASSERT_EQ(bar->activeAction()->objectName(), QStringLiteral("op"));
   key(Qt::Key_Return);
-  FormView* options = front(Screen::Form6);
+  ScreenWindow* options = front(Screen::Options);
   ASSERT_NE(options, nullptr);
   EXPECT_FALSE(desk->isEnabled());
   ASSERT_EQ(focusName(), QStringLiteral("Command1"));
@@ -234,7 +234,7 @@ TEST_F(Keyboard, HelpAndOptionsByKeysWithTheScrollBarsFocusMarked) {
   ASSERT_EQ(focusName(), QStringLiteral("HS"));
   key(Qt::Key_Right);
   key(Qt::Key_Right);
-  EXPECT_EQ(app.game().form6.hsValue, 2);
+  EXPECT_EQ(app.game().options.hsValue, 2);
   auto* hs = static_cast<QScrollBar*>(focus());
   QStyleOptionSlider opt;
   opt.initFrom(hs);
@@ -250,15 +250,15 @@ TEST_F(Keyboard, HelpAndOptionsByKeysWithTheScrollBarsFocusMarked) {
   pulse();  // the screen's copy step takes the bar's value
   tabTo("Command1");
   key(Qt::Key_Enter);  // もういいよ
-  EXPECT_FALSE(app.platform().screens().loaded(Screen::Form6));
+  EXPECT_FALSE(app.platform().screens().loaded(Screen::Options));
   EXPECT_TRUE(desk->isEnabled());
   EXPECT_EQ(app.game().state.scrollRepeat, 2);
 }
 
 TEST_F(Keyboard, TheMenuBarOpensWithF10OrAltShowsItsCommandAndLeavesWithEscape) {
-  front(Screen::Form1);
+  front(Screen::Title);
   key(Qt::Key_Return);
-  FormView* desk = front(Screen::Form2);
+  ScreenWindow* desk = front(Screen::Desk);
   auto* bar = desk->findChild<QMenuBar*>();
   const QImage closed = bar->grab().toImage();
   for (Qt::Key open : {Qt::Key_F10, Qt::Key_Alt}) {
@@ -300,12 +300,12 @@ TEST_F(Keyboard, TheMenuBarOpensWithF10OrAltShowsItsCommandAndLeavesWithEscape) 
   for (int i = 0; i < 3; ++i) key(Qt::Key_Right);
   key(Qt::Key_Return);
   EXPECT_EQ(boxes.back(), "この試合は見送りました");
-  desk = front(Screen::Form2);
+  desk = front(Screen::Desk);
   bar = desk->findChild<QMenuBar*>();
   key(Qt::Key_F10);
   key(Qt::Key_Return);
   EXPECT_EQ(boxes.back(), "こんなボタン押すなっつーのっ！！");
-  EXPECT_TRUE(app.platform().screens().visible(Screen::Form2));
+  EXPECT_TRUE(app.platform().screens().visible(Screen::Desk));
   key(Qt::Key_F10);
   key(Qt::Key_Right);
   key(Qt::Key_Return);
@@ -314,12 +314,12 @@ TEST_F(Keyboard, TheMenuBarOpensWithF10OrAltShowsItsCommandAndLeavesWithEscape) 
 }
 
 TEST_F(Keyboard, ADisabledDeskOpensNoMenu) {
-  front(Screen::Form1);
+  front(Screen::Title);
   key(Qt::Key_Return);
-  FormView* desk = front(Screen::Form2);
+  ScreenWindow* desk = front(Screen::Desk);
   auto* bar = desk->findChild<QMenuBar*>();
-  app.platform().screens().dispatch([this] { app.game().form2.opClick(); });
-  front(Screen::Form6);
+  app.platform().screens().dispatch([this] { app.game().desk.openOptions(); });
+  front(Screen::Options);
   QTest::keyClick(desk, Qt::Key_F10);
   EXPECT_EQ(bar->activeAction(), nullptr);
 }

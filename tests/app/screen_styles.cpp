@@ -22,12 +22,12 @@
 #include <map>
 #include <vector>
 
+#include "app/app_qt.h"
+#include "core/random.h"
+#include "qt/fonts_qt.h"
+#include "qt/screen_window_qt.h"
 #include "race/race.h"
 #include "results/resultboard.h"
-#include "shell/app_qt.h"
-#include "shell/fonts_qt.h"
-#include "shell/formview_qt.h"
-#include "shell/random.h"
 
 namespace {
 // The text's own pixels. Each counts by how far it is from the background towards the text's
@@ -213,7 +213,7 @@ struct Styles : ::testing::Test {
     app.game().start();
   }
   QWidget* find(Screen s, const QString& name) {
-    FormView* v = app.platform().view(s);
+    ScreenWindow* v = app.platform().view(s);
     QWidget* w = v ? v->findChild<QWidget*>(name) : nullptr;
     EXPECT_NE(w, nullptr) << name.toStdString();
     return w;
@@ -231,13 +231,13 @@ struct Styles : ::testing::Test {
 }  // namespace
 
 TEST_F(Styles, TitleDeskHelpAndOptions) {
-  check(Screen::Form1,
+  check(Screen::Title,
         {{"Label1", Bold}, {"Label2(0)", Underline}, {"Label2(1)", Italic | Underline}});
 
-  run([this] { app.game().form1.command1Click(); });
+  run([this] { app.game().title.startGame(); });
   run([this] {
-    app.game().form2.com1Click();
-    app.game().form2.com2Click();  // both panels open
+    app.game().desk.openWinPanel();
+    app.game().desk.openQuinellaPanel();  // both panels open
   });
   std::vector<std::pair<QString, unsigned>> desk = {{"Label2(0)", Bold}, {"Command1", Bold},
                                                     {"Label3(0)", Bold}, {"Label2(1)", Bold},
@@ -247,12 +247,12 @@ TEST_F(Styles, TitleDeskHelpAndOptions) {
     desk.push_back({QStringLiteral("Text2(%1)").arg(DeskRules::nameBox(k)), Bold});
     desk.push_back({QStringLiteral("Text2(%1)").arg(DeskRules::oddsBox(k)), Bold});
   }
-  check(Screen::Form2, desk);
+  check(Screen::Desk, desk);
 
-  run([this] { app.game().form2.m13Click(); });
-  check(Screen::Form3, {{"Command1", Bold | Italic}});
-  run([this] { app.game().form2.opClick(); });
-  check(Screen::Form6, {{"Label1", Bold}, {"Label2", Bold}});
+  run([this] { app.game().desk.openHelp(); });
+  check(Screen::Help, {{"Command1", Bold | Italic}});
+  run([this] { app.game().desk.openOptions(); });
+  check(Screen::Options, {{"Label1", Bold}, {"Label2", Bold}});
 }
 
 namespace {
@@ -283,13 +283,13 @@ void expectPainted(const QImage& screen, const PaintedText& t, QRgb background) 
 }  // namespace
 
 TEST_F(Styles, RaceAndResultBoard) {
-  run([this] { app.game().form1.command1Click(); });
-  run([this] { app.game().form2.com3Click(); });
-  ASSERT_TRUE(app.platform().screens().visible(Screen::Form4));
+  run([this] { app.game().title.startGame(); });
+  run([this] { app.game().desk.watchRace(); });
+  ASSERT_TRUE(app.platform().screens().visible(Screen::Race));
   for (int i = 0; i < 64 * 5 + 200; ++i) app.platform().screens().pulse();  // clock past 2.0
-  ASSERT_TRUE(app.platform().screens().visible(Screen::Form4));
-  const RaceControls& c = app.game().form4.controls;
-  const QImage race = find(Screen::Form4, "RaceView")->grab().toImage();
+  ASSERT_TRUE(app.platform().screens().visible(Screen::Race));
+  const RaceControls& c = app.game().race.controls;
+  const QImage race = find(Screen::Race, "RaceView")->grab().toImage();
   const QRgb black = qRgb(0, 0, 0), magenta = qRgb(0xFF, 0, 0xFF);
   const QFont lane = gameFont(Face::PGothic, 12, Bold);
   const QFont clock = gameFont(Face::PGothic, 14.25, Bold);
@@ -308,18 +308,18 @@ TEST_F(Styles, RaceAndResultBoard) {
   expectPainted(race, painted(c.label3Caption, 120, 5880, clock, Bold), magenta);
   expectPainted(race, painted(c.label4Caption, 4080, 5880, distance, Bold | Italic), magenta);
 
-  for (int t = 0; t < 20000 && !app.platform().screens().loaded(Screen::Form5); ++t)
+  for (int t = 0; t < 20000 && !app.platform().screens().loaded(Screen::Results); ++t)
     app.platform().screens().pulse();
-  ASSERT_TRUE(app.platform().screens().visible(Screen::Form5));
+  ASSERT_TRUE(app.platform().screens().visible(Screen::Results));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   for (int i = 0; i < 44; ++i) app.platform().screens().pulse();
-  check(Screen::Form5, {{"Label1", Italic}, {"Text1", Italic}});
+  check(Screen::Results, {{"Label1", Italic}, {"Text1", Italic}});
 
   // The board: each line on its own, where it came to rest.
-  const QImage board = app.platform().view(Screen::Form5)->grab().toImage();
+  const QImage board = app.platform().view(Screen::Results)->grab().toImage();
   const QFont mincho = gameFont(Face::PMincho, 15.75, Bold);
   const QFontMetrics fm(mincho);
-  const ResultBoard& nam = app.game().form5.nam;
+  const ResultBoard& nam = app.game().results.nam;
   for (int k = 0; k < 6; ++k) {
     const QString text = QString::fromStdString(nam.captions[k]);
     const QPoint at(px(ResultBoard::kLeft), px(nam.tops[k]));

@@ -1,7 +1,7 @@
 // The display server the game asks Qt for, in every kind of session.
 #include <gtest/gtest.h>
 
-#include "shell/display.h"
+#include "core/display.h"
 
 TEST(ChooseQtPlatform, PrefersX11OnWaylandUnlessThePlayerChose) {
   struct Case {

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/numbers.h"
-#include "shell/random.h"
+#include "core/numbers.h"
+#include "core/random.h"
 
 TEST(ParseLeadingNumber, ReadsTheNumberAtTheStart) {
   struct Case {

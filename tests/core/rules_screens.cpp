@@ -1,8 +1,8 @@
 // The life of screens and their timers, and the title screen's two buttons.
 #include <gtest/gtest.h>
 
-#include "shell/game.h"
-#include "shell/screens.h"
+#include "app/game.h"
+#include "core/screens.h"
 #include "support/fake_platform.h"
 
 namespace {
@@ -33,19 +33,19 @@ struct Probe : ScreenRules {
 TEST(ScreenTable, LoadsOnceShowsAgainAndReloadsAfterClosing) {
   ScreenTable table;
   Probe p;
-  table.add(Screen::Form2, &p);
-  table.loadHidden(Screen::Form2);
-  EXPECT_TRUE(table.loaded(Screen::Form2));
-  EXPECT_FALSE(table.visible(Screen::Form2));
-  table.show(Screen::Form2);  // a hidden screen is only shown
+  table.add(Screen::Desk, &p);
+  table.loadHidden(Screen::Desk);
+  EXPECT_TRUE(table.loaded(Screen::Desk));
+  EXPECT_FALSE(table.visible(Screen::Desk));
+  table.show(Screen::Desk);  // a hidden screen is only shown
   EXPECT_EQ(p.loads, 1);
-  EXPECT_TRUE(table.visible(Screen::Form2));
-  table.show(Screen::Form2);
+  EXPECT_TRUE(table.visible(Screen::Desk));
+  table.show(Screen::Desk);
   EXPECT_EQ(p.loads, 1);
-  table.unload(Screen::Form2);
+  table.unload(Screen::Desk);
   EXPECT_EQ(p.unloads, 1);
-  EXPECT_FALSE(table.loaded(Screen::Form2));
-  table.show(Screen::Form2);
+  EXPECT_FALSE(table.loaded(Screen::Desk));
+  table.show(Screen::Desk);
   EXPECT_EQ(p.resets, 2);
   EXPECT_EQ(p.loads, 2);
 }
@@ -53,8 +53,8 @@ TEST(ScreenTable, LoadsOnceShowsAgainAndReloadsAfterClosing) {
 TEST(ScreenTable, TimersFireAtTheirIntervalOnly64TimesASecond) {
   ScreenTable table;
   Probe p;
-  table.add(Screen::Form4, &p);
-  table.show(Screen::Form4);
+  table.add(Screen::Race, &p);
+  table.show(Screen::Race);
   for (int i = 0; i < 63; ++i) table.pulse();
   EXPECT_EQ(p.fast, 63);
   EXPECT_EQ(p.slow, 0);
@@ -71,12 +71,12 @@ TEST(ScreenTable, TimersFireAtTheirIntervalOnly64TimesASecond) {
 TEST(ScreenTable, AScreenClosedInATickFiresNoMoreAndANewOneWaitsForTheNext) {
   ScreenTable table;
   Probe race, results;
-  table.add(Screen::Form4, &race);
-  table.add(Screen::Form5, &results);
-  table.show(Screen::Form4);
+  table.add(Screen::Race, &race);
+  table.add(Screen::Results, &results);
+  table.show(Screen::Race);
   race.onFast = [&] {
-    table.unload(Screen::Form4);
-    table.show(Screen::Form5);
+    table.unload(Screen::Race);
+    table.show(Screen::Results);
   };
   race.slowTimer.elapsedMs = 990;  // would be due in this tick
   table.pulse();
@@ -90,8 +90,8 @@ TEST(ScreenTable, AScreenClosedInATickFiresNoMoreAndANewOneWaitsForTheNext) {
 TEST(ScreenTable, HandlersNeverOverlapAndEndStopsEverything) {
   ScreenTable table;
   Probe p;
-  table.add(Screen::Form2, &p);
-  table.show(Screen::Form2);
+  table.add(Screen::Desk, &p);
+  table.show(Screen::Desk);
   int inner = 0;
   table.dispatch([&] {
     table.pulse();  // a tick while a handler (or its message box) runs is skipped
@@ -100,9 +100,9 @@ TEST(ScreenTable, HandlersNeverOverlapAndEndStopsEverything) {
   EXPECT_EQ(p.fast, 0);
   EXPECT_EQ(inner, 0);
   table.end();
-  EXPECT_FALSE(table.loaded(Screen::Form2));
+  EXPECT_FALSE(table.loaded(Screen::Desk));
   EXPECT_EQ(p.unloads, 0);  // no handler runs at the end
-  table.show(Screen::Form2);
+  table.show(Screen::Desk);
   table.pulse();
   EXPECT_EQ(p.loads, 1);
   EXPECT_EQ(p.fast, 0);
@@ -120,8 +120,8 @@ class TitleTest : public ::testing::Test {
 };
 
 TEST_F(TitleTest, StartsOnTheTitleAloneWithAnEmptyPurse) {
-  EXPECT_TRUE(platform.screens.visible(Screen::Form1));
-  for (Screen s : {Screen::Form2, Screen::Form3, Screen::Form4, Screen::Form5, Screen::Form6})
+  EXPECT_TRUE(platform.screens.visible(Screen::Title));
+  for (Screen s : {Screen::Desk, Screen::Help, Screen::Race, Screen::Results, Screen::Options})
     EXPECT_FALSE(platform.screens.loaded(s));
   EXPECT_EQ(game.state.purse, 0);
 }
@@ -133,28 +133,28 @@ TEST_F(TitleTest, PlayGameFillsThePurseAndOpensTheDeskBeforeClosing) {
     void reset() override {}
     void unloaded() override { f(); }
   } watch;
-  watch.f = [&] { deskOpenWhenTitleClosed = platform.screens.visible(Screen::Form2); };
-  platform.screens.add(Screen::Form1, &watch);
-  platform.click([&] { game.form1.command1Click(); });
+  watch.f = [&] { deskOpenWhenTitleClosed = platform.screens.visible(Screen::Desk); };
+  platform.screens.add(Screen::Title, &watch);
+  platform.click([&] { game.title.startGame(); });
   EXPECT_EQ(game.state.purse, 10000);
   EXPECT_TRUE(deskOpenWhenTitleClosed);
-  EXPECT_FALSE(platform.screens.loaded(Screen::Form1));
-  EXPECT_TRUE(platform.screens.visible(Screen::Form2));
+  EXPECT_FALSE(platform.screens.loaded(Screen::Title));
+  EXPECT_TRUE(platform.screens.visible(Screen::Desk));
 }
 
 TEST_F(TitleTest, DecliningAtTheStartWarnsThenEnds) {
-  platform.click([&] { game.form1.command2Click(); });
+  platform.click([&] { game.title.declineGame(); });
   ASSERT_EQ(platform.boxes.size(), 1u);
   EXPECT_EQ(platform.boxes[0].text, "突然止めるんじゃない！");
   EXPECT_EQ(platform.boxes[0].title, "･･････････････");
   EXPECT_EQ(platform.boxes[0].style, BoxStyle::OkWarning);
   EXPECT_TRUE(platform.ended);
-  EXPECT_FALSE(platform.screens.loaded(Screen::Form1));
+  EXPECT_FALSE(platform.screens.loaded(Screen::Title));
 }
 
 TEST_F(TitleTest, DecliningWithAPurseEndsWithoutABox) {
   game.state.purse = 10000;  // as after a restart
-  platform.click([&] { game.form1.command2Click(); });
+  platform.click([&] { game.title.declineGame(); });
   EXPECT_TRUE(platform.boxes.empty());
   EXPECT_TRUE(platform.ended);
 }

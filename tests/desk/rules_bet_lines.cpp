@@ -27,18 +27,18 @@ TEST(BetLines, OnlyAnAcceptedBetIsSaid) {
   };
   for (const Case& c : cases) {
     HeadlessGame g;
-    DeskRules& desk = g.game.form2;
+    DeskRules& desk = g.game.desk;
     if (c.quinella) {
-      g.platform.click([&] { desk.com2Click(); });
+      g.platform.click([&] { desk.openQuinellaPanel(); });
       desk.text3[1] = c.stake;
       desk.text4[0] = c.a;
       desk.text4[1] = c.b;
-      g.platform.click([&] { desk.command2Click(); });
+      g.platform.click([&] { desk.acceptQuinellaBet(); });
     } else {
-      g.platform.click([&] { desk.com1Click(); });
+      g.platform.click([&] { desk.openWinPanel(); });
       desk.text3[0] = c.stake;
       desk.text5 = c.a;
-      g.platform.click([&] { desk.command1Click(); });
+      g.platform.click([&] { desk.acceptWinBet(); });
     }
     if (c.said) {
       ASSERT_EQ(g.platform.said.size(), 1u) << c.stake << " " << c.a;

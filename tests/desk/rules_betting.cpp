@@ -12,12 +12,12 @@
 namespace {
 struct Panels : ::testing::Test {
   FakePlatform platform;
-  Module1 state;
+  GameState state;
   DeskRules desk{state, platform};
   void SetUp() override {
-    platform.screens.add(Screen::Form2, &desk);
+    platform.screens.add(Screen::Desk, &desk);
     state.purse = 10000;
-    platform.showScreen(Screen::Form2);
+    platform.showScreen(Screen::Desk);
   }
 };
 
@@ -57,11 +57,11 @@ TEST_F(Panels, WinOkAcceptsOnlyAStakeUpToThePurseAndABracketAbove0AndBelow7) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stake.substr(0, 20) + " / " + c.bracket.substr(0, 20));
     state.purse = c.purse;
-    desk.com1Click();
+    desk.openWinPanel();
     desk.text3[0] = c.stake;
     desk.text5 = c.bracket;
     platform.boxes.clear();
-    platform.click([&] { desk.command1Click(); });
+    platform.click([&] { desk.acceptWinBet(); });
     EXPECT_EQ(desk.tanVisible[0], !c.accepted);
     EXPECT_EQ(desk.com1Visible && desk.com2Visible, c.accepted);
     EXPECT_EQ(desk.text3[0], c.stake);  // kept as typed either way
@@ -72,12 +72,12 @@ TEST_F(Panels, WinOkAcceptsOnlyAStakeUpToThePurseAndABracketAbove0AndBelow7) {
       EXPECT_EQ(platform.boxes[0].text, "単勝の賭け金と番号を決めてください");
       EXPECT_EQ(platform.boxes[0].title, "えら－");
       EXPECT_EQ(platform.boxes[0].style, BoxStyle::Ok);
-      desk.command1Click();  // still refused: the panel stays until the bet is right
+      desk.acceptWinBet();  // still refused: the panel stays until the bet is right
       EXPECT_TRUE(desk.tanVisible[0]);
     }
     desk.text3[0] = "1";
     desk.text5 = "1";
-    desk.command1Click();
+    desk.acceptWinBet();
   }
 }
 
@@ -93,11 +93,11 @@ TEST_F(Panels, QuinellaOkChecksTheStakeAndBothBrackets) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stake + " " + c.a + "-" + c.b);
-    desk.com2Click();
+    desk.openQuinellaPanel();
     desk.text3[1] = c.stake;
     desk.text4 = {c.a, c.b};
     platform.boxes.clear();
-    desk.command2Click();
+    desk.acceptQuinellaBet();
     EXPECT_EQ(desk.tanVisible[1], !c.accepted);
     EXPECT_EQ(platform.boxes.size(), c.accepted ? 0u : 1u);
     if (!c.accepted) {
@@ -106,7 +106,7 @@ TEST_F(Panels, QuinellaOkChecksTheStakeAndBothBrackets) {
       EXPECT_EQ(platform.boxes[0].style, BoxStyle::Ok);
       desk.text3[1] = "1";
       desk.text4 = {"1", "1"};
-      desk.command2Click();
+      desk.acceptQuinellaBet();
     }
   }
 }
@@ -126,7 +126,7 @@ TEST(Ticket, TextsBecomeWholeStakesOf0OrMoreAndAbsoluteBrackets) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 20));
-    Module1 state;
+    GameState state;
     writeTicket(state, {c.text, c.text, c.text, c.text, c.text});
     const auto& t = state.betTicket;
     EXPECT_EQ(t[ticket::winStake], c.stake);
@@ -137,7 +137,7 @@ TEST(Ticket, TextsBecomeWholeStakesOf0OrMoreAndAbsoluteBrackets) {
     EXPECT_FALSE(std::signbit(t[ticket::quinellaBracketB]));
     EXPECT_EQ(t[5], 0.0);
   }
-  Module1 state;
+  GameState state;
   writeTicket(state, {"1", "2", "3", "4", "5"});  // each slot from its own box
   EXPECT_EQ(state.betTicket[0], 1);
   EXPECT_EQ(state.betTicket[1], 2);
@@ -164,7 +164,7 @@ TEST(Ticket, EntryCheckNeedsANamedFirstQuinellaBracketAndStakesWithinThePurse) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.winStake) + "/" + c.quinellaStake + "/" + c.a + "-" + c.b);
-    Module1 state;
+    GameState state;
     state.purse = c.purse;
     writeTicket(state, {c.winStake, "1", c.quinellaStake, c.a, c.b});
     EXPECT_EQ(ticketPasses(state), c.passes);
@@ -172,7 +172,7 @@ TEST(Ticket, EntryCheckNeedsANamedFirstQuinellaBracketAndStakesWithinThePurse) {
 }
 
 TEST(Ticket, RaceEntryBoxTextCharacterForCharacter) {
-  Module1 state;
+  GameState state;
   state.purse = 10000;
   writeTicket(state, {"6000", "2", "6000", "1", "3"});
   EXPECT_EQ(raceEntryBoxText(state),

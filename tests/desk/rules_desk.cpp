@@ -1,8 +1,8 @@
 // The desk inside the whole game: the bet area's states, "観戦", and the five menu commands.
 #include <gtest/gtest.h>
 
+#include "app/game.h"
 #include "desk/roster.h"
-#include "shell/game.h"
 #include "support/fake_platform.h"
 
 namespace {
@@ -10,26 +10,26 @@ struct DeskFlow : ::testing::Test {
   FakePlatform platform;
   SilentPlayer player;
   Game game{platform, player};
-  DeskRules& desk = game.form2;
-  Module1& state = game.state;
+  DeskRules& desk = game.desk;
+  GameState& state = game.state;
 
   void SetUp() override {
     game.addScreens(platform.screens);
     game.start();
-    platform.click([&] { game.form1.command1Click(); });  // "Ｐｌａｙ　Ｇａｍｅ"
+    platform.click([&] { game.title.startGame(); });  // "Ｐｌａｙ　Ｇａｍｅ"
   }
   bool visible(Screen s) const { return platform.screens.visible(s); }
   void winBet(const char* stake, const char* bracket) {
-    platform.click([&] { desk.com1Click(); });
+    platform.click([&] { desk.openWinPanel(); });
     desk.text3[0] = stake;
     desk.text5 = bracket;
-    platform.click([&] { desk.command1Click(); });
+    platform.click([&] { desk.acceptWinBet(); });
   }
   void quinellaBet(const char* stake, const char* a, const char* b) {
-    platform.click([&] { desk.com2Click(); });
+    platform.click([&] { desk.openQuinellaPanel(); });
     desk.text3[1] = stake;
     desk.text4 = {a, b};
-    platform.click([&] { desk.command2Click(); });
+    platform.click([&] { desk.acceptQuinellaBet(); });
   }
   std::vector<std::string> boxTexts() const {
     std::vector<std::string> texts;
@@ -42,7 +42,7 @@ struct DeskFlow : ::testing::Test {
 TEST_F(DeskFlow, APanelHidesTheBetButtonsAndWatchFollowsOneTickLate) {
   for (int panel : {0, 1}) {
     SCOPED_TRACE(panel);
-    platform.click([&] { panel == 0 ? desk.com1Click() : desk.com2Click(); });
+    platform.click([&] { panel == 0 ? desk.openWinPanel() : desk.openQuinellaPanel(); });
     EXPECT_TRUE(desk.tanVisible[panel]);
     EXPECT_FALSE(desk.tanVisible[1 - panel]);
     EXPECT_FALSE(desk.com1Visible || desk.com2Visible);
@@ -52,11 +52,11 @@ TEST_F(DeskFlow, APanelHidesTheBetButtonsAndWatchFollowsOneTickLate) {
     if (panel == 0) {
       desk.text3[0] = "100";
       desk.text5 = "2";
-      platform.click([&] { desk.command1Click(); });
+      platform.click([&] { desk.acceptWinBet(); });
     } else {
       desk.text3[1] = "100";
       desk.text4 = {"2", "3"};
-      platform.click([&] { desk.command2Click(); });
+      platform.click([&] { desk.acceptQuinellaBet(); });
     }
     EXPECT_FALSE(desk.tanVisible[panel]);
     EXPECT_TRUE(desk.com1Visible && desk.com2Visible);
@@ -65,17 +65,17 @@ TEST_F(DeskFlow, APanelHidesTheBetButtonsAndWatchFollowsOneTickLate) {
     EXPECT_TRUE(desk.com3Visible);
   }
   // A reopened panel shows the bet it last accepted.
-  platform.click([&] { desk.com1Click(); });
+  platform.click([&] { desk.openWinPanel(); });
   EXPECT_EQ(desk.text3[0], "100");
   EXPECT_EQ(desk.text5, "2");
 }
 
 TEST_F(DeskFlow, WatchOnAFreshDeskRunsARaceWithoutBets) {
   state.betTicket = {9, 9, 9, 9, 9, 9};  // the last race's ticket
-  platform.click([&] { desk.com3Click(); });
+  platform.click([&] { desk.watchRace(); });
   EXPECT_TRUE(platform.boxes.empty());
-  EXPECT_FALSE(platform.screens.loaded(Screen::Form2));
-  EXPECT_TRUE(visible(Screen::Form4));
+  EXPECT_FALSE(platform.screens.loaded(Screen::Desk));
+  EXPECT_TRUE(visible(Screen::Race));
   for (int slot = 0; slot < 5; ++slot) EXPECT_EQ(state.betTicket[slot], 0.0) << slot;
   EXPECT_EQ(state.purse, 10000);
 }
@@ -83,8 +83,8 @@ TEST_F(DeskFlow, WatchOnAFreshDeskRunsARaceWithoutBets) {
 TEST_F(DeskFlow, WatchWithAcceptedBetsWritesTheTicketAndLeavesThePurse) {
   winBet("4000", "6.9");
   quinellaBet("6000", "3", "0.5");
-  platform.click([&] { desk.com3Click(); });
-  EXPECT_TRUE(visible(Screen::Form4));
+  platform.click([&] { desk.watchRace(); });
+  EXPECT_TRUE(visible(Screen::Race));
   const std::array<double, 6> expected{4000, 6, 6000, 3, 0, 0};
   EXPECT_EQ(state.betTicket, expected);
   EXPECT_EQ(state.purse, 10000);
@@ -94,27 +94,27 @@ TEST_F(DeskFlow, BetsThatTogetherExceedThePurseAreRefusedAndTheDeskStays) {
   winBet("6000", "2");
   quinellaBet("6000", "1", "3");
   ASSERT_TRUE(platform.boxes.empty());  // each fits the purse on its own
-  platform.click([&] { desk.com3Click(); });
+  platform.click([&] { desk.watchRace(); });
   ASSERT_EQ(platform.boxes.size(), 1u);
   EXPECT_EQ(platform.boxes[0].title, "えら－");
   EXPECT_EQ(platform.boxes[0].style, BoxStyle::Ok);
   EXPECT_NE(platform.boxes[0].text.find("1－3"), std::string::npos);
   EXPECT_NE(platform.boxes[0].text.find("手持ち10000￥　賭け金TOTAL12000￥"), std::string::npos);
-  EXPECT_TRUE(visible(Screen::Form2));
-  EXPECT_FALSE(platform.screens.loaded(Screen::Form4));
+  EXPECT_TRUE(visible(Screen::Desk));
+  EXPECT_FALSE(platform.screens.loaded(Screen::Race));
   EXPECT_EQ(state.betTicket[ticket::winStake], 6000);  // written although refused
   EXPECT_EQ(state.betTicket[ticket::quinellaBracketB], 3);
   // Lowering one stake lets the race run.
   winBet("4000", "2");
-  platform.click([&] { desk.com3Click(); });
-  EXPECT_TRUE(visible(Screen::Form4));
+  platform.click([&] { desk.watchRace(); });
+  EXPECT_TRUE(visible(Screen::Race));
 }
 
 TEST_F(DeskFlow, WithAnEmptyPurseOnlyARaceWithoutBetsIsPossible) {
-  platform.click([&] { game.form2.m11Click(); });  // restart gives 10000; empty it by hand
-  platform.click([&] { game.form1.command1Click(); });
+  platform.click([&] { game.desk.restartGame(); });  // restart gives 10000; empty it by hand
+  platform.click([&] { game.title.startGame(); });
   state.purse = 0;
-  platform.click([&] { desk.m14Click(); });
+  platform.click([&] { desk.skipRace(); });
   EXPECT_EQ(desk.text1, "持ち金－0");
   platform.boxes.clear();
   winBet("1", "1");
@@ -125,13 +125,13 @@ TEST_F(DeskFlow, WithAnEmptyPurseOnlyARaceWithoutBetsIsPossible) {
 
 TEST_F(DeskFlow, RestartNoChangesNothing) {
   winBet("300", "4");
-  platform.click([&] { desk.com2Click(); });
+  platform.click([&] { desk.openQuinellaPanel(); });
   desk.text3[1] = "typed, not accepted";
   state.purse = 777;
   const auto names = state.racerNames;
   const int draws = platform.randomsDrawn;
   platform.answer(BoxAnswer::No);
-  platform.click([&] { desk.m11Click(); });
+  platform.click([&] { desk.restartGame(); });
   ASSERT_EQ(platform.boxes.size(), 2u);
   EXPECT_EQ(platform.boxes[0].text, "ホントにやり直すんやね？");
   EXPECT_EQ(platform.boxes[0].title, "---確認---");
@@ -139,8 +139,8 @@ TEST_F(DeskFlow, RestartNoChangesNothing) {
   EXPECT_EQ(platform.boxes[1].text, "こんなボタン押すなっつーのっ！！");
   EXPECT_EQ(platform.boxes[1].title, kProgramTitle);
   EXPECT_EQ(platform.boxes[1].style, BoxStyle::OkWarning);
-  EXPECT_TRUE(visible(Screen::Form2));
-  EXPECT_FALSE(platform.screens.loaded(Screen::Form1));
+  EXPECT_TRUE(visible(Screen::Desk));
+  EXPECT_FALSE(platform.screens.loaded(Screen::Title));
   EXPECT_EQ(state.purse, 777);
   EXPECT_EQ(state.racerNames, names);
   EXPECT_EQ(platform.randomsDrawn, draws);
@@ -154,18 +154,18 @@ TEST_F(DeskFlow, RestartYesPreparesAHiddenDeskThatPlayGameShowsWithoutASecondDra
     SCOPED_TRACE(purse);
     state.purse = purse;
     winBet("1", "1");
-    platform.click([&] { desk.com2Click(); });  // works with a panel open
+    platform.click([&] { desk.openQuinellaPanel(); });  // works with a panel open
     platform.boxes.clear();
     const int reseeds = platform.reseeds;
     const int draws = platform.randomsDrawn;
-    platform.click([&] { desk.m11Click(); });
+    platform.click([&] { desk.restartGame(); });
     ASSERT_EQ(boxTexts(),
               (std::vector<std::string>{"ホントにやり直すんやね？", "タイトルに戻ります！！"}));
     EXPECT_EQ(platform.boxes[1].title, "---強制終了---");
     EXPECT_EQ(platform.boxes[1].style, BoxStyle::OkWarning);
-    EXPECT_TRUE(visible(Screen::Form1));
-    EXPECT_TRUE(platform.screens.loaded(Screen::Form2));
-    EXPECT_FALSE(visible(Screen::Form2));
+    EXPECT_TRUE(visible(Screen::Title));
+    EXPECT_TRUE(platform.screens.loaded(Screen::Desk));
+    EXPECT_FALSE(visible(Screen::Desk));
     EXPECT_EQ(state.purse, 10000);
     EXPECT_EQ(platform.reseeds, reseeds + 1);  // the new desk was drawn at once
     EXPECT_GE(platform.randomsDrawn, draws + 18);
@@ -176,9 +176,9 @@ TEST_F(DeskFlow, RestartYesPreparesAHiddenDeskThatPlayGameShowsWithoutASecondDra
     const auto names = state.racerNames;
     const auto odds = state.racerOdds;
     const int drawn = platform.randomsDrawn;
-    platform.click([&] { game.form1.command1Click(); });  // "Ｐｌａｙ　Ｇａｍｅ"
-    EXPECT_TRUE(visible(Screen::Form2));
-    EXPECT_FALSE(platform.screens.loaded(Screen::Form1));
+    platform.click([&] { game.title.startGame(); });  // "Ｐｌａｙ　Ｇａｍｅ"
+    EXPECT_TRUE(visible(Screen::Desk));
+    EXPECT_FALSE(platform.screens.loaded(Screen::Title));
     EXPECT_EQ(platform.randomsDrawn, drawn);
     EXPECT_EQ(platform.reseeds, reseeds + 1);
     EXPECT_EQ(state.racerNames, names);
@@ -188,30 +188,30 @@ TEST_F(DeskFlow, RestartYesPreparesAHiddenDeskThatPlayGameShowsWithoutASecondDra
 }
 
 TEST_F(DeskFlow, RestartThenDecliningOnTheTitleEndsWithoutItsBox) {
-  platform.click([&] { desk.m11Click(); });
+  platform.click([&] { desk.restartGame(); });
   platform.boxes.clear();
-  platform.click([&] { game.form1.command2Click(); });  // "したくない"
+  platform.click([&] { game.title.declineGame(); });  // "したくない"
   EXPECT_TRUE(platform.boxes.empty());
   EXPECT_TRUE(platform.ended);
 }
 
 TEST_F(DeskFlow, QuitSaysGoodbyeThenEnds) {
-  platform.click([&] { desk.com1Click(); });
-  platform.click([&] { desk.m12Click(); });
+  platform.click([&] { desk.openWinPanel(); });
+  platform.click([&] { desk.quitGame(); });
   ASSERT_EQ(platform.boxes.size(), 1u);
   EXPECT_EQ(platform.boxes[0].text, "またやってね！！");
   EXPECT_EQ(platform.boxes[0].title, "Thank you!!");
   EXPECT_EQ(platform.boxes[0].style, BoxStyle::Ok);
   EXPECT_TRUE(platform.ended);
-  EXPECT_FALSE(platform.screens.loaded(Screen::Form2));
+  EXPECT_FALSE(platform.screens.loaded(Screen::Desk));
 }
 
 TEST_F(DeskFlow, HelpOpensBesideTheDeskAndAgainOnlyBringsItForward) {
-  platform.click([&] { desk.m13Click(); });
-  platform.click([&] { desk.m13Click(); });
-  EXPECT_TRUE(visible(Screen::Form3));
-  EXPECT_TRUE(visible(Screen::Form2));
-  EXPECT_TRUE(platform.screens.enabled(Screen::Form2));
+  platform.click([&] { desk.openHelp(); });
+  platform.click([&] { desk.openHelp(); });
+  EXPECT_TRUE(visible(Screen::Help));
+  EXPECT_TRUE(visible(Screen::Desk));
+  EXPECT_TRUE(platform.screens.enabled(Screen::Desk));
   EXPECT_TRUE(platform.boxes.empty());
 }
 
@@ -220,16 +220,16 @@ TEST_F(DeskFlow, PassDiscardsBetsAndOpenPanelsAndDrawsANewRosterWithTheSamePurse
     SCOPED_TRACE(panelOpen);
     winBet("2000", "3");
     quinellaBet("3000", "1", "2");
-    if (panelOpen) platform.click([&] { desk.com1Click(); });
+    if (panelOpen) platform.click([&] { desk.openWinPanel(); });
     platform.boxes.clear();
     const int reseeds = platform.reseeds;
     const int draws = platform.randomsDrawn;
-    platform.click([&] { desk.m14Click(); });
+    platform.click([&] { desk.skipRace(); });
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(platform.boxes[0].text, "この試合は見送りました");
     EXPECT_EQ(platform.boxes[0].title, "あんたが押したんよ");
     EXPECT_EQ(platform.boxes[0].style, BoxStyle::OkWarning);
-    EXPECT_TRUE(visible(Screen::Form2));
+    EXPECT_TRUE(visible(Screen::Desk));
     EXPECT_EQ(platform.reseeds, reseeds + 1);
     EXPECT_GE(platform.randomsDrawn, draws + 18);
     EXPECT_EQ(state.purse, 10000);
@@ -243,11 +243,11 @@ TEST_F(DeskFlow, PassDiscardsBetsAndOpenPanelsAndDrawsANewRosterWithTheSamePurse
 }
 
 TEST_F(DeskFlow, OptionsOpensItsScreenAndDisablesTheDesk) {
-  platform.click([&] { desk.com1Click(); });
-  platform.click([&] { desk.opClick(); });
-  EXPECT_TRUE(visible(Screen::Form6));
-  EXPECT_TRUE(visible(Screen::Form2));
-  EXPECT_FALSE(platform.screens.enabled(Screen::Form2));
+  platform.click([&] { desk.openWinPanel(); });
+  platform.click([&] { desk.openOptions(); });
+  EXPECT_TRUE(visible(Screen::Options));
+  EXPECT_TRUE(visible(Screen::Desk));
+  EXPECT_FALSE(platform.screens.enabled(Screen::Desk));
   EXPECT_TRUE(desk.tanVisible[0]);  // the desk keeps its state while it waits
 }
 

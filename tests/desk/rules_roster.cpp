@@ -5,9 +5,9 @@
 #include <cmath>
 #include <set>
 
+#include "core/numbers.h"
 #include "desk/desk.h"
 #include "desk/roster.h"
-#include "shell/numbers.h"
 #include "support/fake_platform.h"
 
 namespace {
@@ -21,10 +21,10 @@ float oddsR(int n) {
 
 struct Desk : ::testing::Test {
   FakePlatform platform;
-  Module1 state;
+  GameState state;
   DeskRules desk{state, platform};
-  void SetUp() override { platform.screens.add(Screen::Form2, &desk); }
-  void open() { platform.showScreen(Screen::Form2); }
+  void SetUp() override { platform.screens.add(Screen::Desk, &desk); }
+  void open() { platform.showScreen(Screen::Desk); }
   // One slot's three numbers: odds, surname, given name.
   void slot(int odds, int surname, int given) {
     platform.script({oddsR(odds), nameR(surname), nameR(given)});
@@ -99,7 +99,7 @@ TEST_F(Desk, ManyRostersHoldSixDistinctNamesAndWholeOddsInRange) {
         ASSERT_NE(shown.back(), '0') << shown;
       }
     }
-    platform.unloadScreen(Screen::Form2);
+    platform.unloadScreen(Screen::Desk);
   }
 }
 
@@ -125,6 +125,6 @@ TEST_F(Desk, PurseLineAndTheLayoutTheLoadStartsFrom) {
     EXPECT_FALSE(desk.tanVisible[1]);
     EXPECT_TRUE(desk.com1Visible && desk.com2Visible && desk.com3Visible);
     EXPECT_TRUE(desk.timer1.enabled);
-    platform.unloadScreen(Screen::Form2);
+    platform.unloadScreen(Screen::Desk);
   }
 }

@@ -14,9 +14,9 @@
 #include <QTest>
 #include <deque>
 
-#include "shell/app_qt.h"
-#include "shell/formview_qt.h"
-#include "shell/numbers.h"
+#include "app/app_qt.h"
+#include "core/numbers.h"
+#include "qt/screen_window_qt.h"
 
 namespace {
 struct Box {
@@ -41,7 +41,7 @@ struct DeskWindow : ::testing::Test {
           return a;
         });
     app.game().start();
-    app.platform().screens().dispatch([this] { app.game().form1.command1Click(); });
+    app.platform().screens().dispatch([this] { app.game().title.startGame(); });
     flushDeletes();
     ASSERT_NE(desk(), nullptr);
     desk()->activateWindow();
@@ -50,8 +50,8 @@ struct DeskWindow : ::testing::Test {
   static void flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
-  FormView* desk() const { return app.platform().view(Screen::Form2); }
-  DeskRules& rules() { return app.game().form2; }
+  ScreenWindow* desk() const { return app.platform().view(Screen::Desk); }
+  DeskRules& rules() { return app.game().desk; }
   template <typename T>
   T* find(const QString& name) const {
     T* w = desk()->findChild<T*>(name);
@@ -120,7 +120,7 @@ TEST_F(DeskWindow, LayoutAsDesigned) {
   EXPECT_EQ(line->parentWidget()->objectName(), "Tan(1)");
 
   // Text2 has the name above the odds in every frame, and no elements 0, 3, 6, ...
-  const Module1& state = app.game().state;
+  const GameState& state = app.game().state;
   for (int element = 0; element < 18; ++element) {
     auto* box = desk()->findChild<QLineEdit*>(QStringLiteral("Text2(%1)").arg(element));
     if (element % 3 == 0) {
@@ -290,8 +290,8 @@ TEST_F(DeskWindow, WatchThatPassesClosesTheDeskAndOpensTheRace) {
   flushDeletes();
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(desk(), nullptr);
-  ASSERT_NE(app.platform().view(Screen::Form4), nullptr);
-  EXPECT_TRUE(app.platform().view(Screen::Form4)->isVisible());
+  ASSERT_NE(app.platform().view(Screen::Race), nullptr);
+  EXPECT_TRUE(app.platform().view(Screen::Race)->isVisible());
 }
 
 TEST_F(DeskWindow, WatchThatFailsShowsTheTotalAndKeepsTheDesk) {
@@ -309,13 +309,13 @@ TEST_F(DeskWindow, WatchThatFailsShowsTheTotalAndKeepsTheDesk) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].text.find("賭け金TOTAL12000￥"), std::string::npos);
   EXPECT_TRUE(desk()->isVisible());
-  EXPECT_EQ(app.platform().view(Screen::Form4), nullptr);
+  EXPECT_EQ(app.platform().view(Screen::Race), nullptr);
 }
 
 TEST_F(DeskWindow, PassFromTheMenuWithAPanelOpenGivesAFreshDesk) {
   click("Com1");
   type("Text3(0)", "500");
-  FormView* before = desk();
+  ScreenWindow* before = desk();
   menu("m14");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "この試合は見送りました");
@@ -336,8 +336,8 @@ TEST_F(DeskWindow, RestartFromTheMenuLeavesAHiddenDeskBehindTheTitle) {
   menu("m11");
   ASSERT_EQ(boxes.size(), 4u);
   EXPECT_EQ(boxes[3].text, "タイトルに戻ります！！");
-  ASSERT_NE(app.platform().view(Screen::Form1), nullptr);
-  EXPECT_TRUE(app.platform().view(Screen::Form1)->isVisible());
+  ASSERT_NE(app.platform().view(Screen::Title), nullptr);
+  EXPECT_TRUE(app.platform().view(Screen::Title)->isVisible());
   ASSERT_NE(desk(), nullptr);
   EXPECT_FALSE(desk()->isVisible());
   EXPECT_EQ(find<QPlainTextEdit>("Text1")->toPlainText(), QString::fromUtf8("持ち金－10000"));
@@ -346,10 +346,10 @@ TEST_F(DeskWindow, RestartFromTheMenuLeavesAHiddenDeskBehindTheTitle) {
 
 TEST_F(DeskWindow, HelpChosenTwiceLeavesOneHelpWindowAndAUsableDesk) {
   menu("m13");
-  FormView* help = app.platform().view(Screen::Form3);
+  ScreenWindow* help = app.platform().view(Screen::Help);
   ASSERT_NE(help, nullptr);
   menu("m13");
-  EXPECT_EQ(app.platform().view(Screen::Form3), help);
+  EXPECT_EQ(app.platform().view(Screen::Help), help);
   int helpWindows = 0;
   for (QWidget* w : QApplication::topLevelWidgets())
     helpWindows += w->isVisible() && w->windowTitle() == QString::fromUtf8("ヘルプ！！");
@@ -361,8 +361,8 @@ TEST_F(DeskWindow, HelpChosenTwiceLeavesOneHelpWindowAndAUsableDesk) {
 
 TEST_F(DeskWindow, WhileOptionsAreOpenTheDeskTakesNoClicksKeysOrMenu) {
   menu("op");
-  ASSERT_NE(app.platform().view(Screen::Form6), nullptr);
-  EXPECT_TRUE(app.platform().view(Screen::Form6)->isVisible());
+  ASSERT_NE(app.platform().view(Screen::Options), nullptr);
+  EXPECT_TRUE(app.platform().view(Screen::Options)->isVisible());
   EXPECT_FALSE(desk()->isEnabled());
   click("Com1");
   QTest::keyClick(find<QWidget>("Com1"), Qt::Key_Space);
@@ -371,7 +371,7 @@ TEST_F(DeskWindow, WhileOptionsAreOpenTheDeskTakesNoClicksKeysOrMenu) {
   EXPECT_TRUE(boxes.empty());
   // The options screen enables the desk when it closes; the desk is usable again.
   app.platform().screens().dispatch(
-      [this] { app.platform().setScreenEnabled(Screen::Form2, true); });
+      [this] { app.platform().setScreenEnabled(Screen::Desk, true); });
   click("Com1");
   EXPECT_TRUE(rules().tanVisible[0]);
 }
@@ -440,8 +440,8 @@ TEST_F(DeskAccessible, AHiddenButtonCannotBePressedThroughTheTree) {
   ASSERT_NE(press, nullptr);
   press->doAction(QAccessibleActionInterface::pressAction());
   QTest::qWait(300);  // the press is animated: its click comes later
-  EXPECT_TRUE(app.platform().screens().visible(Screen::Form2));
-  EXPECT_FALSE(app.platform().screens().loaded(Screen::Form4));
+  EXPECT_TRUE(app.platform().screens().visible(Screen::Desk));
+  EXPECT_FALSE(app.platform().screens().loaded(Screen::Race));
 }
 
 // An accepted bet is said through one of the window's status lines: it takes the line as its

@@ -8,14 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/numbers.h"
 #include "desk/betting.h"
 #include "results/settlement.h"
-#include "shell/numbers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 16) return 0;
   // 4 bytes of purse, 6 of odds, 6 of finishing order, then five texts split by newlines.
-  Module1 state;
+  GameState state;
   state.purse = static_cast<int32_t>(
       (uint32_t{data[0]} << 24 | uint32_t{data[1]} << 16 | uint32_t{data[2]} << 8 | data[3]) &
       0x7FFFFFFF);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "race/sound/fluid_smf.h"
+#include "sound/smf.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::optional<smf::Piece> piece = smf::read(data, size);

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "extras/rtfreader.h"
+#include "help/rtfreader.h"
 
 namespace {
 bool validUtf8(std::string_view s) {

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "extras/help.h"
-#include "extras/helpdoc.h"
-#include "extras/rtfreader.h"
+#include "help/help.h"
+#include "help/helpdoc.h"
+#include "help/rtfreader.h"
 #include "support/fake_platform.h"
 
 namespace {
 
 const std::string kTokuGothic = "ＤＦ特太ゴシック体";
 
-// The editable source beside the tests: tests/extras/ -> assets/help.txt.
+// The editable source beside the tests: tests/help/ -> assets/help.txt.
 std::vector<std::string> sourceLines() {
   std::string here = __FILE__;
   const std::string root = here.substr(0, here.rfind("/tests/"));
@@ -152,16 +152,16 @@ TEST(HelpDocument, IsJapaneseRtfInOneParagraphStyle) {
 
 TEST(HelpScreen, BothWaysOutCloseItAndLeaveTheGameAlone) {
   FakePlatform platform;
-  Module1 state;
+  GameState state;
   state.purse = 1234;
   HelpRules help(state, platform);
-  platform.screens.add(Screen::Form3, &help);
-  for (auto close : {&HelpRules::command1Click, &HelpRules::closeButtonClick}) {
-    platform.showScreen(Screen::Form3);
-    platform.showScreen(Screen::Form3);
-    ASSERT_TRUE(platform.screens.visible(Screen::Form3));
+  platform.screens.add(Screen::Help, &help);
+  for (auto close : {&HelpRules::closeHelp, &HelpRules::closeByButton}) {
+    platform.showScreen(Screen::Help);
+    platform.showScreen(Screen::Help);
+    ASSERT_TRUE(platform.screens.visible(Screen::Help));
     platform.click([&] { (help.*close)(); });
-    EXPECT_FALSE(platform.screens.loaded(Screen::Form3));
+    EXPECT_FALSE(platform.screens.loaded(Screen::Help));
   }
   EXPECT_EQ(state.purse, 1234);
   EXPECT_TRUE(platform.boxes.empty());

@@ -13,8 +13,8 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
-#include "shell/app_qt.h"
-#include "shell/formview_qt.h"
+#include "app/app_qt.h"
+#include "qt/screen_window_qt.h"
 
 namespace {
 
@@ -28,12 +28,12 @@ struct HelpWindow : ::testing::Test {
   App app{nullptr};
 
   // As the desk's "ヘルプ" does it.
-  FormView* open() {
-    app.platform().screens().dispatch([&] { app.platform().showScreen(Screen::Form3); });
-    return app.platform().view(Screen::Form3);
+  ScreenWindow* open() {
+    app.platform().screens().dispatch([&] { app.platform().showScreen(Screen::Help); });
+    return app.platform().view(Screen::Help);
   }
   QTextEdit* box() {
-    return app.platform().view(Screen::Form3)->findChild<QTextEdit*>("RichTextBox1");
+    return app.platform().view(Screen::Help)->findChild<QTextEdit*>("RichTextBox1");
   }
   int helpWindows() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -46,7 +46,7 @@ struct HelpWindow : ::testing::Test {
 };
 
 TEST_F(HelpWindow, LayoutFocusAndTheDocumentsFace) {
-  FormView* help = open();
+  ScreenWindow* help = open();
   ASSERT_NE(help, nullptr);
   EXPECT_EQ(help->windowTitle(), QString::fromUtf8("ヘルプ！！"));
   EXPECT_EQ(help->size(), QSize(451, 391));
@@ -78,8 +78,8 @@ TEST_F(HelpWindow, LayoutFocusAndTheDocumentsFace) {
 }
 
 TEST_F(HelpWindow, OpeningTwiceLeavesOneWindow) {
-  FormView* first = open();
-  FormView* second = open();
+  ScreenWindow* first = open();
+  ScreenWindow* second = open();
   EXPECT_EQ(first, second);
   EXPECT_EQ(helpWindows(), 1);
 }
@@ -98,11 +98,11 @@ TEST_F(HelpWindow, ScrollsToTheEndAndOpensAtTheTopEachTime) {
   EXPECT_GE(top, 0);
   EXPECT_LE(top + static_cast<int>(last.height()), box()->viewport()->height());
   EXPECT_FALSE(doc->findBlockByNumber(80).text().isEmpty());
-  keepShot(app.platform().view(Screen::Form3), "help-end.png");
+  keepShot(app.platform().view(Screen::Help), "help-end.png");
 
-  QTest::mouseClick(app.platform().view(Screen::Form3)->findChild<QPushButton*>("Command1"),
+  QTest::mouseClick(app.platform().view(Screen::Help)->findChild<QPushButton*>("Command1"),
                     Qt::LeftButton);
-  EXPECT_FALSE(app.platform().screens().loaded(Screen::Form3));
+  EXPECT_FALSE(app.platform().screens().loaded(Screen::Help));
   EXPECT_EQ(helpWindows(), 0);
   open();
   EXPECT_EQ(box()->verticalScrollBar()->value(), 0);
@@ -110,10 +110,10 @@ TEST_F(HelpWindow, ScrollsToTheEndAndOpensAtTheTopEachTime) {
 
 TEST_F(HelpWindow, CloseButtonClosesItAndChangesNothing) {
   app.game().state.purse = 4321;
-  FormView* help = open();
+  ScreenWindow* help = open();
   QCloseEvent close;
   QCoreApplication::sendEvent(help, &close);
-  EXPECT_FALSE(app.platform().screens().loaded(Screen::Form3));
+  EXPECT_FALSE(app.platform().screens().loaded(Screen::Help));
   EXPECT_EQ(helpWindows(), 0);
   EXPECT_EQ(app.game().state.purse, 4321);
 }

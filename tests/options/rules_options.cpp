@@ -1,7 +1,7 @@
 // The options screen without a window: the thumb, the copy step, leaving.
 #include <gtest/gtest.h>
 
-#include "extras/options.h"
+#include "options/options.h"
 #include "support/fake_platform.h"
 
 namespace {
@@ -12,22 +12,22 @@ struct Blank : ScreenRules {
 
 struct OptionsScreen : ::testing::Test {
   FakePlatform platform;
-  Module1 state;
+  GameState state;
   Blank desk;
   OptionsRules options{state, platform};
 
   void SetUp() override {
-    platform.screens.add(Screen::Form2, &desk);
-    platform.screens.add(Screen::Form6, &options);
-    platform.showScreen(Screen::Form2);
+    platform.screens.add(Screen::Desk, &desk);
+    platform.screens.add(Screen::Options, &options);
+    platform.showScreen(Screen::Desk);
   }
   // As the desk's "おぷしょん" does it.
   void open() {
-    platform.showScreen(Screen::Form6);
-    platform.setScreenEnabled(Screen::Form2, false);
+    platform.showScreen(Screen::Options);
+    platform.setScreenEnabled(Screen::Desk, false);
   }
   void leave() {
-    platform.click([&] { options.command1Click(); });
+    platform.click([&] { options.closeOptions(); });
   }
 };
 
@@ -49,8 +49,8 @@ TEST_F(OptionsScreen, ValueIsCopiedEveryTickAndKeptForTheNextOpening) {
     EXPECT_EQ(options.label2, std::to_string(value) + "回");
 
     leave();
-    EXPECT_FALSE(platform.screens.loaded(Screen::Form6));
-    EXPECT_TRUE(platform.screens.enabled(Screen::Form2));
+    EXPECT_FALSE(platform.screens.loaded(Screen::Options));
+    EXPECT_TRUE(platform.screens.enabled(Screen::Desk));
     EXPECT_EQ(state.scrollRepeat, value);
 
     open();  // the thumb where it was left; the label as laid out until the first tick

@@ -7,8 +7,8 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "shell/app_qt.h"
-#include "shell/formview_qt.h"
+#include "app/app_qt.h"
+#include "qt/screen_window_qt.h"
 
 namespace {
 
@@ -18,35 +18,35 @@ struct OptionsWindow : ::testing::Test {
   // On the desk, as a player reaches it.
   void SetUp() override {
     app.game().start();
-    for (QPushButton* b : app.platform().view(Screen::Form1)->findChildren<QPushButton*>()) {
+    for (QPushButton* b : app.platform().view(Screen::Title)->findChildren<QPushButton*>()) {
       if (b->text() == QString::fromUtf8("Ｐｌａｙ　Ｇａｍｅ"))
         QTest::mouseClick(b, Qt::LeftButton);
     }
-    ASSERT_TRUE(app.platform().screens().visible(Screen::Form2));
+    ASSERT_TRUE(app.platform().screens().visible(Screen::Desk));
   }
   // The desk's "おぷしょん".
-  FormView* open() {
-    app.platform().screens().dispatch([&] { app.game().form2.opClick(); });
-    return app.platform().view(Screen::Form6);
+  ScreenWindow* open() {
+    app.platform().screens().dispatch([&] { app.game().desk.openOptions(); });
+    return app.platform().view(Screen::Options);
   }
-  QScrollBar* hs() { return app.platform().view(Screen::Form6)->findChild<QScrollBar*>("HS"); }
-  QLabel* label2() { return app.platform().view(Screen::Form6)->findChild<QLabel*>("Label2"); }
+  QScrollBar* hs() { return app.platform().view(Screen::Options)->findChild<QScrollBar*>("HS"); }
+  QLabel* label2() { return app.platform().view(Screen::Options)->findChild<QLabel*>("Label2"); }
   void pulse() { app.platform().screens().pulse(); }
   void leave() {
-    QTest::mouseClick(app.platform().view(Screen::Form6)->findChild<QPushButton*>("Command1"),
+    QTest::mouseClick(app.platform().view(Screen::Options)->findChild<QPushButton*>("Command1"),
                       Qt::LeftButton);
   }
 };
 
 TEST_F(OptionsWindow, LayoutAndFocus) {
-  FormView* options = open();
+  ScreenWindow* options = open();
   ASSERT_NE(options, nullptr);
   EXPECT_EQ(options->windowTitle(), QString::fromUtf8("おぷしょん"));
   EXPECT_EQ(options->size(), QSize(329, 150));
   EXPECT_FALSE(options->windowFlags() & Qt::WindowCloseButtonHint);
   // No task-bar button: it belongs to the desk (the window-manager runs check it stays in front).
   EXPECT_EQ(options->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
-  EXPECT_EQ(options->owner(), Screen::Form2);
+  EXPECT_EQ(options->owner(), Screen::Desk);
   auto* command1 = options->findChild<QPushButton*>("Command1");
   ASSERT_NE(command1, nullptr);
   EXPECT_EQ(command1->text(), QString::fromUtf8("もういいよ"));
@@ -67,7 +67,7 @@ TEST_F(OptionsWindow, LayoutAndFocus) {
   EXPECT_EQ(options->focusWidget(), command1);
   QTest::keyClick(command1, Qt::Key_Tab);
   EXPECT_EQ(options->focusWidget(), hs());
-  EXPECT_FALSE(app.platform().view(Screen::Form2)->isEnabled());
+  EXPECT_FALSE(app.platform().view(Screen::Desk)->isEnabled());
 
   const QByteArray dir = qgetenv("PERUKINA_SHOT_DIR");
   pulse();
@@ -111,8 +111,8 @@ TEST_F(OptionsWindow, LeavingEnablesTheDeskAndReopeningShowsTheThumbWhereItWasLe
     pulse();
     const int thumbAt = hs()->sliderPosition();
     leave();
-    EXPECT_FALSE(app.platform().screens().loaded(Screen::Form6));
-    EXPECT_TRUE(app.platform().view(Screen::Form2)->isEnabled());
+    EXPECT_FALSE(app.platform().screens().loaded(Screen::Options));
+    EXPECT_TRUE(app.platform().view(Screen::Desk)->isEnabled());
     EXPECT_EQ(app.game().state.scrollRepeat, value);
 
     open();

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/app_qt.h"
-#include "shell/formview_qt.h"
-#include "shell/platform_qt.h"
+#include "app/app_qt.h"
+#include "qt/platform_qt.h"
+#include "qt/screen_window_qt.h"
 
 namespace {
 // A screen with one every-tick timer that notes when it fires.
@@ -48,14 +48,14 @@ bool runUntil(const std::function<bool()>& done, int ms) {
 TEST(Pulse, SleepsWithoutATimerAndWakesOnePulseAfterOneIsSwitchedOn) {
   QtPlatform platform({}, {});
   Ticker ticker;
-  platform.screens().add(Screen::Form2, &ticker);
-  platform.screens().add(Screen::Form3, nullptr);
-  platform.showScreen(Screen::Form3);  // a screen without timers, like the title
+  platform.screens().add(Screen::Desk, &ticker);
+  platform.screens().add(Screen::Help, nullptr);
+  platform.showScreen(Screen::Help);  // a screen without timers, like the title
   platform.startTimers();
   EXPECT_FALSE(platform.pulsing());
 
   ticker.clock.start();
-  platform.screens().dispatch([&] { platform.showScreen(Screen::Form2); });
+  platform.screens().dispatch([&] { platform.showScreen(Screen::Desk); });
   EXPECT_TRUE(platform.pulsing());
   ASSERT_TRUE(runUntil([&] { return ticker.ticks.size() >= 3; }, 5000));
   EXPECT_GE(ticker.ticks[0], 14.0) << "the first tick comes one pulse after the switch";
@@ -76,7 +76,7 @@ TEST(Pulse, SleepsWithoutATimerAndWakesOnePulseAfterOneIsSwitchedOn) {
   EXPECT_GE(ticker.ticks[fired], 14.0);
 
   // Closing the screen that holds the only timer stops the pulse too.
-  platform.screens().dispatch([&] { platform.unloadScreen(Screen::Form2); });
+  platform.screens().dispatch([&] { platform.unloadScreen(Screen::Desk); });
   EXPECT_FALSE(platform.pulsing());
 }
 
@@ -84,7 +84,7 @@ TEST(Pulse, TheTitleSleepsAndTheDeskPulses) {
   App app(nullptr);
   app.start();
   EXPECT_FALSE(app.platform().pulsing()) << "the title screen has no timer";
-  app.platform().screens().dispatch([&] { app.game().form1.command1Click(); });
+  app.platform().screens().dispatch([&] { app.game().title.startGame(); });
   EXPECT_TRUE(app.platform().pulsing()) << "the desk's timer is on while it is loaded";
 }
 
@@ -119,7 +119,7 @@ TEST(LateSound, ComesAfterTheTitlePaintsAndThenPlaysTheRace) {
   App app(nullptr);
   app.start();
   PaintCount count;
-  count.window = app.platform().view(Screen::Form1);
+  count.window = app.platform().view(Screen::Title);
   qApp->installEventFilter(&count);
   int paintsBefore = -1, calls = 0;
   NotedSound sound;
@@ -136,7 +136,7 @@ TEST(LateSound, ComesAfterTheTitlePaintsAndThenPlaysTheRace) {
   EXPECT_GT(paintsBefore, 0);
 
   // The race's countdown beeps and its first step starts the music through the attached engine.
-  app.platform().showScreen(Screen::Form4);
+  app.platform().showScreen(Screen::Race);
   for (int i = 0; i < 5 * 64 + 2; ++i) app.platform().screens().pulse();
   EXPECT_EQ(sound.beeps, 5);
   ASSERT_FALSE(sound.commands.empty());

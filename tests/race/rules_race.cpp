@@ -57,8 +57,8 @@ StepDraws allCalm() {
 class Race : public testing::Test {
  protected:
   void SetUp() override {
-    platform.screens.add(Screen::Form4, &race);
-    platform.screens.add(Screen::Form5, &results);
+    platform.screens.add(Screen::Race, &race);
+    platform.screens.add(Screen::Results, &results);
     const char* names[] = {"山田  太郎", "佐藤  花子", "鈴木  一郎",
                            "高橋  次郎", "田中  三郎", "伊藤  四郎"};
     for (int k = 0; k < 6; ++k) {
@@ -70,7 +70,7 @@ class Race : public testing::Test {
   // Opens the race screen (r draws the track width) and runs the five-second countdown.
   void start(float r = 0.0f) {
     platform.script({r});
-    platform.showScreen(Screen::Form4);
+    platform.showScreen(Screen::Race);
     platform.tick(5 * 64);
     ASSERT_TRUE(race.timer2.enabled);
     ASSERT_EQ(state.raceClock, 0);
@@ -95,7 +95,7 @@ class Race : public testing::Test {
   float& left(int k) { return race.controls.image1Left[k]; }
   RacePic pic(int k) const { return race.controls.image1Picture[k]; }
 
-  Module1 state;
+  GameState state;
   FakePlatform platform;
   MusicProbe music;
   RaceRules race{state, platform, music};
@@ -118,13 +118,13 @@ TEST_F(Race, LoadLabelsLanesWithTheBetMarks) {
     state.betTicket[ticket::quinellaBracketA] = c.quinellaA;
     state.betTicket[ticket::quinellaBracketB] = c.quinellaB;
     platform.script({0.0f});
-    platform.showScreen(Screen::Form4);
+    platform.showScreen(Screen::Race);
     for (int k = 0; k < 6; ++k) {
       EXPECT_EQ(race.controls.label1Caption[k],
                 std::to_string(k + 1) + "枠  " + state.racerNames[k] + c.marks[k])
           << "win " << c.win << " lane " << k + 1;
     }
-    platform.unloadScreen(Screen::Form4);
+    platform.unloadScreen(Screen::Race);
   }
 }
 
@@ -144,12 +144,12 @@ TEST_F(Race, LoadSetsTheTrackTheDistanceAndTheStart) {
   state.raceClock = 99;
   for (const Case& c : cases) {
     platform.script({c.r});
-    platform.showScreen(Screen::Form4);
+    platform.showScreen(Screen::Race);
     EXPECT_EQ(race.controls.image2Width, c.width);
     EXPECT_EQ(race.distanceLeft, c.distance);
     EXPECT_EQ(race.controls.label4Caption, c.caption);
     EXPECT_EQ(platform.scriptLeft(), 0u);
-    platform.unloadScreen(Screen::Form4);
+    platform.unloadScreen(Screen::Race);
   }
   EXPECT_EQ(platform.reseeds, 3);
   EXPECT_EQ(state.raceClock, 0);
@@ -169,7 +169,7 @@ TEST_F(Race, LoadSetsTheTrackTheDistanceAndTheStart) {
 
 TEST_F(Race, CountdownBeepsFiveTimesThenTheStepsBeginOnTheNextTick) {
   platform.script({0.0f});
-  platform.showScreen(Screen::Form4);
+  platform.showScreen(Screen::Race);
   const char* shown[] = {"3", "2", "1", "0"};
   for (const char* s : shown) {
     platform.tick(63);
@@ -199,8 +199,8 @@ TEST_F(Race, MusicIsOpenedOnTheFirstStepAndAgainWheneverItStops) {
   music.playsWhenAsked = true;
   start();
   step(allCalm());
-  const std::vector<std::string> ongaku = {"file /opt/perukina/music.mid", "Open", "Prev", "Play"};
-  EXPECT_EQ(music.calls, ongaku);
+  const std::vector<std::string> restart = {"file /opt/perukina/music.mid", "Open", "Prev", "Play"};
+  EXPECT_EQ(music.calls, restart);
   calmSteps(3);  // playing: the check does nothing
   EXPECT_EQ(music.calls.size(), 4u);
   music.modeNow = 525;  // the piece has ended
@@ -211,7 +211,7 @@ TEST_F(Race, MusicIsOpenedOnTheFirstStepAndAgainWheneverItStops) {
   music.modeNow = 0;
   calmSteps(2);
   EXPECT_EQ(music.calls.size(), 16u);
-  platform.unloadScreen(Screen::Form4);
+  platform.unloadScreen(Screen::Race);
   EXPECT_EQ(music.closes, 1);
 }
 
@@ -361,7 +361,7 @@ TEST_F(Race, ScrollBurstMovesTrackAndEveryRacer) {
     EXPECT_EQ(left(3), 9000 - c.moved);
     EXPECT_EQ(left(5), 29300 - c.moved);
     EXPECT_EQ(pic(5), RacePic::Cheer);
-    platform.unloadScreen(Screen::Form4);
+    platform.unloadScreen(Screen::Race);
   }
 }
 
@@ -420,7 +420,7 @@ TEST_F(Race, FinishExactlyOnTheLineIsRecordedOnce) {
       EXPECT_EQ(race.controls.label1Caption[0], "1枠  山田  太郎  0.6");
       EXPECT_EQ(race.controls.label3Caption, "0.7");
     }
-    platform.unloadScreen(Screen::Form4);
+    platform.unloadScreen(Screen::Race);
   }
 }
 
@@ -461,8 +461,8 @@ TEST_F(Race, SixthFinishOpensTheResultsAndTheCountersCarryOver) {
   step({kFinished, kFinished, kFinished, kFinished, kFinished, calm()});
   EXPECT_EQ(race.nextPlace, 7);
   EXPECT_EQ(state.finishPlaces[5], 6);
-  EXPECT_FALSE(platform.screens.loaded(Screen::Form4));
-  EXPECT_TRUE(platform.screens.visible(Screen::Form5));
+  EXPECT_FALSE(platform.screens.loaded(Screen::Race));
+  EXPECT_TRUE(platform.screens.visible(Screen::Results));
   EXPECT_EQ(results.loads, 1);
   EXPECT_EQ(music.closes, 1);
   platform.tick(100);  // the closed screen's timers are gone
@@ -484,11 +484,11 @@ TEST_F(Race, WholeRacesEndWithTheSixthFinish) {
   for (int scrollRepeat : {0, 50}) {
     for (int race_ = 0; race_ < 3; ++race_) {
       state.scrollRepeat = scrollRepeat;
-      platform.showScreen(Screen::Form4);
+      platform.showScreen(Screen::Race);
       platform.tick(5 * 64);
       state.finishPlaces.fill(0);
       int steps = 0;
-      while (platform.screens.loaded(Screen::Form4)) {
+      while (platform.screens.loaded(Screen::Race)) {
         ASSERT_LT(race.nextPlace, 7);
         ASSERT_LT(++steps, 100000);
         platform.tick();
@@ -504,7 +504,7 @@ TEST_F(Race, WholeRacesEndWithTheSixthFinish) {
         if (state.raceClock % 10) s += "." + std::to_string(state.raceClock % 10);
         return s;
       }());
-      platform.unloadScreen(Screen::Form5);
+      platform.unloadScreen(Screen::Results);
     }
   }
   EXPECT_EQ(results.loads, 6);
@@ -574,10 +574,10 @@ TEST_F(Race, TheLeaderIsToldWhenItChangesASecondApartAtMost) {
 // A whole race on the fallback sequence: six finishes, each named as the places have it.
 TEST_F(Race, AWholeRaceSaysEveryFinish) {
   state.betTicket[ticket::winBracket] = 2;
-  platform.showScreen(Screen::Form4);
+  platform.showScreen(Screen::Race);
   platform.tick(5 * 64);
   int steps = 0;
-  while (platform.screens.loaded(Screen::Form4) && ++steps < 100000) platform.tick();
+  while (platform.screens.loaded(Screen::Race) && ++steps < 100000) platform.tick();
   std::vector<std::string> expected{"スタート"};
   for (int p = 1; p <= 6; ++p) {
     for (int k = 0; k < 6; ++k) {

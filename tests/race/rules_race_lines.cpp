@@ -5,7 +5,7 @@
 
 namespace {
 TEST(RaceLines, Words) {
-  Module1 state;
+  GameState state;
   state.racerNames[2] = "森  和茂";
   EXPECT_EQ(racerSpoken(state, 2), "3枠 森 和茂");
   EXPECT_EQ(finishLine(state, 2, 1), "1着 3枠 森 和茂");
@@ -16,7 +16,7 @@ TEST(RaceLines, Words) {
 }
 
 TEST(RaceLines, BackedMeansOnTheTicket) {
-  Module1 state;
+  GameState state;
   state.betTicket[ticket::winBracket] = 1;
   state.betTicket[ticket::quinellaBracketA] = 4;
   state.betTicket[ticket::quinellaBracketB] = 6;

@@ -5,10 +5,10 @@
 #include <QImage>
 #include <QTest>
 
+#include "app/app_qt.h"
+#include "core/random.h"
+#include "qt/screen_window_qt.h"
 #include "race/race.h"
-#include "shell/app_qt.h"
-#include "shell/formview_qt.h"
-#include "shell/random.h"
 
 namespace {
 // Counts the paint events of one widget.
@@ -32,7 +32,7 @@ class RaceScreen : public testing::Test {
  protected:
   void SetUp() override {
     app.platform().setRandomSource([this] { return random.next(); });
-    Module1& s = app.game().state;
+    GameState& s = app.game().state;
     for (int k = 0; k < 6; ++k) {
       s.racerNames[k] = "山田  太郎";
       s.racerOdds[k] = 5000 + 1500 * k;
@@ -44,7 +44,7 @@ class RaceScreen : public testing::Test {
     QApplication::processEvents();
   }
   QWidget* canvas() {
-    FormView* v = app.platform().view(Screen::Form4);
+    ScreenWindow* v = app.platform().view(Screen::Race);
     return v ? v->findChild<QWidget*>("RaceView") : nullptr;
   }
 
@@ -53,9 +53,9 @@ class RaceScreen : public testing::Test {
 };
 
 TEST_F(RaceScreen, PaintsTheStartAndHidesTheCountdownWhenTheRaceBegins) {
-  app.platform().showScreen(Screen::Form4);
+  app.platform().showScreen(Screen::Race);
   settle();
-  FormView* view = app.platform().view(Screen::Form4);
+  ScreenWindow* view = app.platform().view(Screen::Race);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->windowTitle(), QStringLiteral("観戦中-------観戦中はお静かに"));
   ASSERT_NE(canvas(), nullptr);
@@ -79,7 +79,7 @@ TEST_F(RaceScreen, PaintsTheStartAndHidesTheCountdownWhenTheRaceBegins) {
 // per tick, none while nothing changes, and the sixth finish opens the results.
 TEST_F(RaceScreen, AWholeRaceEndsByOpeningTheResults) {
   app.game().state.scrollRepeat = 50;
-  app.platform().showScreen(Screen::Form4);
+  app.platform().showScreen(Screen::Race);
   settle();
   PaintCounter counter;
   canvas()->installEventFilter(&counter);
@@ -90,21 +90,21 @@ TEST_F(RaceScreen, AWholeRaceEndsByOpeningTheResults) {
 
   ScreenTable& screens = app.platform().screens();
   int pulses = 60, mostPaints = 0;
-  while (screens.loaded(Screen::Form4) && pulses < 200000) {
+  while (screens.loaded(Screen::Race) && pulses < 200000) {
     const int before = counter.paints;
     screens.pulse();
     ++pulses;
-    if (screens.loaded(Screen::Form4)) settle();
+    if (screens.loaded(Screen::Race)) settle();
     mostPaints = std::max(mostPaints, counter.paints - before);
   }
   EXPECT_EQ(mostPaints, 1);
   EXPECT_GT(counter.paints, 100);
-  EXPECT_EQ(app.game().form4.nextPlace, 7);
-  EXPECT_FALSE(screens.loaded(Screen::Form4));
-  EXPECT_EQ(app.platform().view(Screen::Form4), nullptr);
-  EXPECT_TRUE(screens.visible(Screen::Form5));
-  ASSERT_NE(app.platform().view(Screen::Form5), nullptr);
-  EXPECT_TRUE(app.platform().view(Screen::Form5)->isVisible());
+  EXPECT_EQ(app.game().race.nextPlace, 7);
+  EXPECT_FALSE(screens.loaded(Screen::Race));
+  EXPECT_EQ(app.platform().view(Screen::Race), nullptr);
+  EXPECT_TRUE(screens.visible(Screen::Results));
+  ASSERT_NE(app.platform().view(Screen::Results), nullptr);
+  EXPECT_TRUE(app.platform().view(Screen::Results)->isVisible());
   settle();  // the race window is deleted without trouble
 }
 }  // namespace

@@ -7,8 +7,8 @@
 
 namespace {
 // A finished race: places by slot, finish clocks by slot.
-Module1 finished(std::array<int, 6> places, std::array<int, 6> ticks) {
-  Module1 m;
+GameState finished(std::array<int, 6> places, std::array<int, 6> ticks) {
+  GameState m;
   const char* names[] = {"山田  太郎", "佐藤  花子", "鈴木  一郎",
                          "高橋  次郎", "田中  三郎", "伊藤  四郎"};
   for (int i = 0; i < 6; ++i) {
@@ -30,27 +30,27 @@ struct DeskProbe : ScreenRules {
   void reset() override {}
   void load() override {
     ++loads;
-    resultsOpenAtLoad = platform->screens.loaded(Screen::Form5);
+    resultsOpenAtLoad = platform->screens.loaded(Screen::Results);
   }
 };
 
 struct ResultScreen : ::testing::Test {
   // Bracket 2 wins at 1234; brackets 4 and 1 finish 2nd and 3rd in the same step.
-  Module1 state = finished({3, 1, 6, 2, 4, 5}, {1236, 1234, 1600, 1235, 1400, 1500});
+  GameState state = finished({3, 1, 6, 2, 4, 5}, {1236, 1234, 1600, 1235, 1400, 1500});
   FakePlatform platform;
   ResultRules rules{state, platform};
   DeskProbe desk;
 
   void SetUp() override {
     desk.platform = &platform;
-    platform.screens.add(Screen::Form2, &desk);
-    platform.screens.add(Screen::Form5, &rules);
+    platform.screens.add(Screen::Desk, &desk);
+    platform.screens.add(Screen::Results, &rules);
   }
 };
 }  // namespace
 
 TEST(ResultLine, PlaceBracketNameAndTimeInTenths) {
-  Module1 m = finished({1, 2, 3, 4, 5, 6}, {1234, 1230, 7, 0, 1, 10});
+  GameState m = finished({1, 2, 3, 4, 5, 6}, {1234, 1230, 7, 0, 1, 10});
   EXPECT_EQ(resultLine(m, 0, 1), "1番  1枠  山田  太郎  123.4");
   EXPECT_EQ(resultLine(m, 1, 2), "2番  2枠  佐藤  花子  123");
   EXPECT_EQ(resultLine(m, 2, 3), "3番  3枠  鈴木  一郎  0.7");
@@ -58,7 +58,7 @@ TEST(ResultLine, PlaceBracketNameAndTimeInTenths) {
 }
 
 TEST_F(ResultScreen, LoadListsThePlacesSettlesOnceAndFillsTheText) {
-  platform.showScreen(Screen::Form5);
+  platform.showScreen(Screen::Results);
   const std::array<std::string, 6> expected = {
       "1番  2枠  佐藤  花子  123.4", "2番  4枠  高橋  次郎  123.5", "3番  1枠  山田  太郎  123.6",
       "4番  5枠  田中  三郎  140",   "5番  6枠  伊藤  四郎  150",   "6番  3枠  鈴木  一郎  160"};
@@ -74,7 +74,7 @@ TEST_F(ResultScreen, LoadListsThePlacesSettlesOnceAndFillsTheText) {
 }
 
 TEST_F(ResultScreen, LabelsRiseToTheirLinesAndOkShowsOnThe44thTick) {
-  platform.showScreen(Screen::Form5);
+  platform.showScreen(Screen::Results);
   std::array<int, 6> moves{};
   for (int tick = 1; tick <= 43; ++tick) {
     const auto before = rules.nam.tops;
@@ -92,18 +92,18 @@ TEST_F(ResultScreen, LabelsRiseToTheirLinesAndOkShowsOnThe44thTick) {
 }
 
 TEST_F(ResultScreen, OkOpensTheDeskBeforeClosingAndTheNextLoadStartsAfresh) {
-  platform.showScreen(Screen::Form5);
+  platform.showScreen(Screen::Results);
   platform.tick(44);
-  platform.click([&] { rules.comClick(); });
+  platform.click([&] { rules.nextRace(); });
   EXPECT_EQ(desk.loads, 1);
   EXPECT_TRUE(desk.resultsOpenAtLoad);
-  EXPECT_TRUE(platform.screens.visible(Screen::Form2));
-  EXPECT_FALSE(platform.screens.loaded(Screen::Form5));
+  EXPECT_TRUE(platform.screens.visible(Screen::Desk));
+  EXPECT_FALSE(platform.screens.loaded(Screen::Results));
 
   // The next race: the board is back at the bottom, "ＯＫ" hidden, the timer running.
-  platform.unloadScreen(Screen::Form2);
+  platform.unloadScreen(Screen::Desk);
   state.betTicket = {};
-  platform.showScreen(Screen::Form5);
+  platform.showScreen(Screen::Results);
   EXPECT_FALSE(rules.comVisible);
   EXPECT_TRUE(rules.timer1.enabled);
   EXPECT_EQ(rules.nam.tops[0], 5520);
@@ -112,7 +112,7 @@ TEST_F(ResultScreen, OkOpensTheDeskBeforeClosingAndTheNextLoadStartsAfresh) {
 
 TEST_F(ResultScreen, ARaceWithoutPlacesNeitherCrashesNorHoldsTheScreen) {
   state.finishPlaces = {};
-  platform.showScreen(Screen::Form5);
+  platform.showScreen(Screen::Results);
   platform.tick();
   EXPECT_TRUE(rules.comVisible);
   EXPECT_EQ(rules.nam.captions[0], "文");

@@ -8,7 +8,7 @@
 
 namespace {
 TEST(BoardLines, SixPlacesThenPayoutAndPurse) {
-  Module1 state;
+  GameState state;
   const char* names[] = {"山田  太郎", "佐藤  花子", "鈴木  一郎",
                          "高橋  次郎", "田中  三郎", "伊藤  四郎"};
   const int places[] = {3, 1, 6, 2, 5, 4};
@@ -24,8 +24,8 @@ TEST(BoardLines, SixPlacesThenPayoutAndPurse) {
 
   FakePlatform platform;
   ResultRules results{state, platform};
-  platform.screens.add(Screen::Form5, &results);
-  platform.showScreen(Screen::Form5);
+  platform.screens.add(Screen::Results, &results);
+  platform.showScreen(Screen::Results);
   EXPECT_TRUE(platform.said.empty()) << "nothing is said before the board has risen";
   platform.tick(200);
 

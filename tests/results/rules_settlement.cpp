@@ -12,8 +12,8 @@ struct Ticket {
 };
 
 // A finished race: brackets 1-6 with their odds and places, the purse before settling.
-Module1 race(std::array<float, 6> odds, std::array<int, 6> places, Ticket t, int32_t purse) {
-  Module1 m;
+GameState race(std::array<float, 6> odds, std::array<int, 6> places, Ticket t, int32_t purse) {
+  GameState m;
   for (int i = 0; i < 6; ++i) {
     m.racerOdds[i] = odds[i];
     m.finishPlaces[i] = places[i];
@@ -129,8 +129,8 @@ TEST(SettleRace, TakesBothStakesAndPaysTheWinningBets) {
        kMoneyCap},
   };
   for (const Case& c : cases) {
-    Module1 m = race(c.odds, c.places, c.ticket, c.purse);
-    const Module1 before = m;
+    GameState m = race(c.odds, c.places, c.ticket, c.purse);
+    const GameState before = m;
     settleRace(m);
     EXPECT_EQ(m.lastPayout, c.payout) << c.what;
     EXPECT_EQ(m.purse, c.purseAfter) << c.what;
@@ -173,7 +173,7 @@ TEST(ResultText, ShowsTheBetLinesPayoutAndPurseCharacterForCharacter) {
        "払い戻し---242￥\r\n残金---1212￥"},
   };
   for (const Case& c : cases) {
-    Module1 m = race(odds, places, c.ticket, c.purse);
+    GameState m = race(odds, places, c.ticket, c.purse);
     settleRace(m);
     EXPECT_EQ(resultText(m), c.text) << c.what;
   }

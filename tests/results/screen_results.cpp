@@ -10,10 +10,10 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
+#include "app/app_qt.h"
+#include "qt/screen_window_qt.h"
 #include "results/resultboard.h"
 #include "results/settlement.h"
-#include "shell/app_qt.h"
-#include "shell/formview_qt.h"
 
 TEST(Form5Screen, RisesShowsOkOnThe44thTickAndReturnsToTheDesk) {
   App app(nullptr);
@@ -23,7 +23,7 @@ TEST(Form5Screen, RisesShowsOkOnThe44thTickAndReturnsToTheDesk) {
     seed = seed * 1103515245u + 12345u;
     return static_cast<float>((seed >> 8) % 10000) / 10000.0f;
   });
-  Module1& state = app.game().state;
+  GameState& state = app.game().state;
   for (int i = 0; i < 6; ++i) {
     state.racerNames[i] = "名前  " + std::to_string(i + 1);
     state.racerOdds[i] = 5000.0f + 1500.0f * i;
@@ -33,8 +33,8 @@ TEST(Form5Screen, RisesShowsOkOnThe44thTickAndReturnsToTheDesk) {
   state.purse = 10000;
   state.betTicket = {1000, 6, 0, 0, 0, 0};
 
-  app.platform().showScreen(Screen::Form5);
-  FormView* view = app.platform().view(Screen::Form5);
+  app.platform().showScreen(Screen::Results);
+  ScreenWindow* view = app.platform().view(Screen::Results);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->windowTitle(), QStringLiteral("レース終了---結果はいかに！？"));
   auto* text1 = view->findChild<QTextEdit*>("Text1");
@@ -59,14 +59,14 @@ TEST(Form5Screen, RisesShowsOkOnThe44thTickAndReturnsToTheDesk) {
   EXPECT_EQ(text1->toPlainText(), typed);
 
   QTest::mouseClick(com, Qt::LeftButton);
-  EXPECT_TRUE(app.platform().screens().visible(Screen::Form2));
-  EXPECT_FALSE(app.platform().screens().loaded(Screen::Form5));
+  EXPECT_TRUE(app.platform().screens().visible(Screen::Desk));
+  EXPECT_FALSE(app.platform().screens().loaded(Screen::Results));
   EXPECT_EQ(state.purse, 21500);
-  auto* purseLine = app.platform().view(Screen::Form2)->findChild<QPlainTextEdit*>("Text1");
+  auto* purseLine = app.platform().view(Screen::Desk)->findChild<QPlainTextEdit*>("Text1");
   ASSERT_NE(purseLine, nullptr);
   EXPECT_EQ(purseLine->toPlainText(), QStringLiteral("持ち金－21500"));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(app.platform().view(Screen::Form5), nullptr);
+  EXPECT_EQ(app.platform().view(Screen::Results), nullptr);
 }
 
 // To a screen reader the risen board is six text objects in place order, the lines are said
@@ -75,7 +75,7 @@ TEST(Form5Screen, RisesShowsOkOnThe44thTickAndReturnsToTheDesk) {
 TEST(Form5Screen, TheBoardIsReadAndSaidInOrder) {
   App app(nullptr);
   app.platform().speaker().setAlwaysSpeak(true);  // as when a screen reader listens
-  Module1& state = app.game().state;
+  GameState& state = app.game().state;
   for (int i = 0; i < 6; ++i) {
     state.racerNames[i] = "名前  " + std::to_string(i + 1);
     state.racerOdds[i] = 5000.0f;
@@ -84,14 +84,14 @@ TEST(Form5Screen, TheBoardIsReadAndSaidInOrder) {
   }
   state.purse = 10000;
   app.platform().speaker().setHoldScale(0.1);
-  app.platform().showScreen(Screen::Form5);
-  FormView* view = app.platform().view(Screen::Form5);
+  app.platform().showScreen(Screen::Results);
+  ScreenWindow* view = app.platform().view(Screen::Results);
   view->activateWindow();
   auto* com = view->findChild<QPushButton*>("com");
   QAccessible::queryAccessibleInterface(com)->actionInterface()->doAction(
       QAccessibleActionInterface::pressAction());
   QTest::qWait(300);  // an animated press clicks later
-  EXPECT_TRUE(app.platform().screens().loaded(Screen::Form5)) << "pressed while hidden";
+  EXPECT_TRUE(app.platform().screens().loaded(Screen::Results)) << "pressed while hidden";
 
   for (int tick = 0; tick < 44; ++tick) app.platform().screens().pulse();
   for (int k = 0; k < 6; ++k) {

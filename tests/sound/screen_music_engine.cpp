@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "race/sound/fluid_conductor.h"
-#include "race/sound/fluid_player.h"
-#include "race/sound/fluid_smf.h"
-#include "race/sound/sound_qt.h"
+#include "sound/fluid_conductor.h"
+#include "sound/music_player.h"
+#include "sound/smf.h"
+#include "sound/sound_engine.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <random>
 #include <set>
 
-#include "race/sound/fluid_smf.h"
+#include "sound/smf.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <random>
 #include <thread>
 
-#include "race/sound/fluid_player.h"
-#include "race/sound/fluid_smf.h"
-#include "shell/game.h"
+#include "app/game.h"
+#include "sound/music_player.h"
+#include "sound/smf.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"
 
@@ -326,9 +326,9 @@ RaceOutcome runRace(MediaPlayer& player, const std::string& folder) {
     game.state.racerNames[k] = "走者";
     game.state.racerOdds[k] = 5000.0f + 1700.0f * k;
   }
-  platform.showScreen(Screen::Form4);
-  for (int i = 0; i < 500000 && !platform.screens.visible(Screen::Form5); ++i) platform.tick();
-  EXPECT_TRUE(platform.screens.visible(Screen::Form5));
+  platform.showScreen(Screen::Race);
+  for (int i = 0; i < 500000 && !platform.screens.visible(Screen::Results); ++i) platform.tick();
+  EXPECT_TRUE(platform.screens.visible(Screen::Results));
   return {game.state.finishPlaces, game.state.finishTicks, game.state.raceClock,
           platform.randomsDrawn,   platform.beeps,         platform.boxes.size()};
 }

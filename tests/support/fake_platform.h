@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/platform.h"
-#include "shell/random.h"
-#include "shell/screens.h"
+#include "core/platform.h"
+#include "core/random.h"
+#include "core/screens.h"
 
 class FakePlatform : public Platform {
  public:

@@ -2,15 +2,15 @@
 // purse, as after "Ｐｌａｙ　Ｇａｍｅ".
 #pragma once
 
-#include "race/mediaplayer.h"
-#include "shell/game.h"
+#include "app/game.h"
+#include "core/mediaplayer.h"
 #include "support/fake_platform.h"
 
 struct HeadlessGame {
   HeadlessGame() {
     game.addScreens(platform.screens);
     game.start();
-    platform.click([this] { game.form1.command1Click(); });
+    platform.click([this] { game.title.startGame(); });
   }
 
   FakePlatform platform;

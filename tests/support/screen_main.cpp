@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 
-#include "shell/app_qt.h"
+#include "app/app_qt.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM",

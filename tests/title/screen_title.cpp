@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "shell/app_qt.h"
-#include "shell/formview_qt.h"
+#include "app/app_qt.h"
+#include "qt/screen_window_qt.h"
 
 namespace {
-QPushButton* button(FormView* view, const char* text) {
+QPushButton* button(ScreenWindow* view, const char* text) {
   for (QPushButton* b : view->findChildren<QPushButton*>())
     if (b->text() == QString::fromUtf8(text)) return b;
   return nullptr;
@@ -21,7 +21,7 @@ QPushButton* button(FormView* view, const char* text) {
 TEST(TitleWindow, LayoutCaptionAndFocus) {
   App app(nullptr);
   app.game().start();
-  FormView* title = app.platform().view(Screen::Form1);
+  ScreenWindow* title = app.platform().view(Screen::Title);
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->windowTitle(), QString::fromUtf8("オープニング"));
   EXPECT_EQ(title->size(), QSize(461, 274));
@@ -41,22 +41,22 @@ TEST(TitleWindow, LayoutCaptionAndFocus) {
 TEST(TitleWindow, IgnoresACloseRequest) {
   App app(nullptr);
   app.game().start();
-  FormView* title = app.platform().view(Screen::Form1);
+  ScreenWindow* title = app.platform().view(Screen::Title);
   QCloseEvent close;
   QCoreApplication::sendEvent(title, &close);
   EXPECT_FALSE(close.isAccepted());
-  EXPECT_TRUE(app.platform().screens().visible(Screen::Form1));
+  EXPECT_TRUE(app.platform().screens().visible(Screen::Title));
 }
 
 TEST(TitleWindow, PlayGameOpensTheDeskAndClosesTheTitle) {
   App app(nullptr);
   app.game().start();
-  QTest::mouseClick(button(app.platform().view(Screen::Form1), "Ｐｌａｙ　Ｇａｍｅ"),
+  QTest::mouseClick(button(app.platform().view(Screen::Title), "Ｐｌａｙ　Ｇａｍｅ"),
                     Qt::LeftButton);
   EXPECT_EQ(app.game().state.purse, 10000);
-  EXPECT_EQ(app.platform().view(Screen::Form1), nullptr);
-  ASSERT_NE(app.platform().view(Screen::Form2), nullptr);
-  EXPECT_TRUE(app.platform().view(Screen::Form2)->isVisible());
+  EXPECT_EQ(app.platform().view(Screen::Title), nullptr);
+  ASSERT_NE(app.platform().view(Screen::Desk), nullptr);
+  EXPECT_TRUE(app.platform().view(Screen::Desk)->isVisible());
 }
 
 TEST(TitleWindow, DecliningAtTheStartShowsTheWarning) {
@@ -67,7 +67,7 @@ TEST(TitleWindow, DecliningAtTheStartShowsTheWarning) {
     return BoxAnswer::Ok;
   });
   app.game().start();
-  QTest::mouseClick(button(app.platform().view(Screen::Form1), "したくない"), Qt::LeftButton);
+  QTest::mouseClick(button(app.platform().view(Screen::Title), "したくない"), Qt::LeftButton);
   EXPECT_EQ(titles, std::vector<std::string>{"･･････････････"});
   EXPECT_TRUE(app.platform().screens().ended());
 }

@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
   rtfFile << document;
   std::ofstream cpp(argv[3], std::ios::binary);
   cpp << "// The help document, written by make_helpdoc from assets/help.txt: edit that file.\n"
-      << "#include \"extras/helpdoc.h\"\n\n"
+      << "#include \"help/helpdoc.h\"\n\n"
       << "namespace {\n"
       << "constexpr char kHelpRtf[] =\n"
       << cppLiteral(document) << ";\n"

@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "race/sound/fluid_conductor.h"
-#include "race/sound/fluid_events.h"
-#include "race/sound/fluid_smf.h"
+#include "sound/fluid_conductor.h"
+#include "sound/fluid_events.h"
+#include "sound/smf.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // assets/pic*.png and assets/icons/perukina-{32,64,128,256}.png.
 // `make_pictures --check <assets folder>` writes nothing and fails when a committed picture
 // differs from what the code draws (the test suite runs it, so nobody forgets to regenerate).
-// tools/pictures_sheet makes contact sheets to look at the result.
+// tools/assets/pictures_sheet makes contact sheets to look at the result.
 #include <QByteArray>
 #include <QDir>
 #include <QImage>
@@ -14,8 +14,8 @@
 #include <QVector>
 #include <cstdio>
 
-#include "tools/pictures_kit.h"
-#include "tools/pictures_set.h"
+#include "tools/assets/pictures_kit.h"
+#include "tools/assets/pictures_set.h"
 
 namespace {
 using namespace pix;

@@ -2,7 +2,7 @@
 #   music        writes assets/music.mid (commit it) and the copy beside the program
 #   music_check  renders the tune through FluidSynth to music.wav and prints its loudness
 add_executable(make_music ${CMAKE_CURRENT_LIST_DIR}/make_music.cpp)
-target_link_libraries(make_music PRIVATE race_sound)
+target_link_libraries(make_music PRIVATE sound_engine)
 
 add_custom_target(music
   COMMAND make_music ${PROJECT_SOURCE_DIR}/assets/music.mid

@@ -2,8 +2,8 @@
 #include <QVector>
 #include <cmath>
 
-#include "tools/pictures_kit.h"
-#include "tools/pictures_set.h"
+#include "tools/assets/pictures_kit.h"
+#include "tools/assets/pictures_set.h"
 
 namespace pix {
 namespace {

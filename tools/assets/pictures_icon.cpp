@@ -1,6 +1,6 @@
 // The window and program icon: a beaming yellow face under a green cap with a 2 on it.
-#include "tools/pictures_kit.h"
-#include "tools/pictures_set.h"
+#include "tools/assets/pictures_kit.h"
+#include "tools/assets/pictures_set.h"
 
 namespace pix {
 

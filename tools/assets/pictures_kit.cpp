@@ -1,5 +1,5 @@
 // The pixel-art kit: shapes rasterised without antialiasing, outlines grown from masks.
-#include "tools/pictures_kit.h"
+#include "tools/assets/pictures_kit.h"
 
 #include <QPainter>
 #include <QPainterPath>

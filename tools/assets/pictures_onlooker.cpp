@@ -1,6 +1,6 @@
 // The olive onlooker of the title screen: face-on, wailing, with a speechless bubble beside it.
-#include "tools/pictures_kit.h"
-#include "tools/pictures_set.h"
+#include "tools/assets/pictures_kit.h"
+#include "tools/assets/pictures_set.h"
 
 namespace pix {
 namespace {

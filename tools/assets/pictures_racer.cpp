@@ -1,8 +1,8 @@
 // The yellow racer in its five poses: standing, two running steps, fallen, and cheering.
 #include <QVector>
 
-#include "tools/pictures_kit.h"
-#include "tools/pictures_set.h"
+#include "tools/assets/pictures_kit.h"
+#include "tools/assets/pictures_set.h"
 
 namespace pix {
 namespace {

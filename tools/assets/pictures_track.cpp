@@ -1,8 +1,8 @@
 // The race track: a long strip of sky, clouds and rolling hills, the finish heap at its right end.
 #include <cstdint>
 
-#include "tools/pictures_kit.h"
-#include "tools/pictures_set.h"
+#include "tools/assets/pictures_kit.h"
+#include "tools/assets/pictures_set.h"
 
 namespace pix {
 namespace {

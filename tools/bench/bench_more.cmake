@@ -12,7 +12,7 @@ add_executable(floor_text_window ${CMAKE_CURRENT_LIST_DIR}/bench_more_text_floor
 target_link_libraries(floor_text_window PRIVATE Qt6::Widgets perukina_assets)
 
 add_executable(race_screen_bench ${CMAKE_CURRENT_LIST_DIR}/race_screen_bench.cpp)
-target_link_libraries(race_screen_bench PRIVATE perukina_app race_sound)
+target_link_libraries(race_screen_bench PRIVATE perukina_app sound_engine)
 
 # Click to the next screen's first paint, against a floor that copies the same windows.
 add_executable(screen_change_bench ${CMAKE_CURRENT_LIST_DIR}/screen_change_bench.cpp)

@@ -4,20 +4,20 @@
 #include <array>
 #include <cstdint>
 
+#include "core/game_state.h"
+#include "core/platform.h"
+#include "core/random.h"
+#include "core/screens.h"
 #include "desk/desk.h"
 #include "desk/roster.h"
 #include "results/settlement.h"
-#include "shell/module1.h"
-#include "shell/platform.h"
-#include "shell/random.h"
-#include "shell/screens.h"
-#include "tools/headless.h"
+#include "tools/support/headless.h"
 
 namespace {
 // The six-name draw alone, redraws of repeated names included.
 void BM_RosterDraw(benchmark::State& st) {
   HeadlessPlatform platform;
-  Module1 state;
+  GameState state;
   for (auto _ : st) {
     drawRoster(state, platform);
     benchmark::DoNotOptimize(state.racerOdds.data());
@@ -28,7 +28,7 @@ void BM_RosterDraw(benchmark::State& st) {
 // The desk's load handler: reseed, the purse line, the draw, the twelve roster texts.
 void BM_DeskLoad(benchmark::State& st) {
   HeadlessPlatform platform;
-  Module1 state;
+  GameState state;
   state.purse = 10000;
   DeskRules desk(state, platform);
   for (auto _ : st) {
@@ -51,8 +51,8 @@ const std::array<Outcome, 4> kOutcomes = {{
     {{6, 5, 4, 3, 2, 1}},
 }};
 
-Module1 bookedState() {
-  Module1 s;
+GameState bookedState() {
+  GameState s;
   const float odds[] = {5005, 5000, 8123, 10050, 12500, 14999};
   for (int k = 0; k < 6; ++k) s.racerOdds[k] = odds[k];
   s.betTicket[ticket::winStake] = 1000;
@@ -65,7 +65,7 @@ Module1 bookedState() {
 
 // settleRace over the four outcomes in turn, from the same purse each time.
 void BM_Settlement(benchmark::State& st) {
-  Module1 s = bookedState();
+  GameState s = bookedState();
   size_t i = 0;
   for (auto _ : st) {
     const Outcome& o = kOutcomes[i++ & 3];
@@ -79,7 +79,7 @@ void BM_Settlement(benchmark::State& st) {
 
 // The result screen's share of the books: settleRace, then the result text.
 void BM_SettlementAndText(benchmark::State& st) {
-  Module1 s = bookedState();
+  GameState s = bookedState();
   size_t i = 0;
   for (auto _ : st) {
     const Outcome& o = kOutcomes[i++ & 3];

@@ -3,16 +3,16 @@
 
 #include <deque>
 
+#include "core/game_state.h"
+#include "core/platform.h"
+#include "core/random.h"
+#include "core/screens.h"
 #include "race/race.h"
-#include "shell/module1.h"
-#include "shell/platform.h"
-#include "shell/random.h"
-#include "shell/screens.h"
-#include "tools/headless.h"
+#include "tools/support/headless.h"
 
 namespace {
 // A roster as the desk leaves it: six names, odds across the whole range.
-void fillRoster(Module1& state) {
+void fillRoster(GameState& state) {
   const float odds[] = {5000, 6500, 8000, 10000, 12500, 14999};
   for (int k = 0; k < 6; ++k) {
     state.racerNames[k] = "山田  太郎";
@@ -29,27 +29,27 @@ template <typename Player>
 void raceStep(benchmark::State& st) {
   HeadlessPlatform platform;
   Player player;
-  Module1 state;
+  GameState state;
   fillRoster(state);
   state.scrollRepeat = static_cast<int32_t>(st.range(0));
   RaceRules race(state, platform, player);
-  platform.screens.add(Screen::Form4, &race);
+  platform.screens.add(Screen::Race, &race);
 
   auto startRace = [&] {
-    platform.showScreen(Screen::Form4);
-    for (int i = 0; i < 5; ++i) race.timer1Tick();
+    platform.showScreen(Screen::Race);
+    for (int i = 0; i < 5; ++i) race.countdownStep();
   };
   startRace();
   int64_t races = 0;
   for (auto _ : st) {
-    if (!platform.screens.loaded(Screen::Form4)) {
+    if (!platform.screens.loaded(Screen::Race)) {
       st.PauseTiming();
-      platform.unloadScreen(Screen::Form5);
+      platform.unloadScreen(Screen::Results);
       startRace();
       ++races;
       st.ResumeTiming();
     }
-    race.timer2Tick();
+    race.raceStep();
   }
   benchmark::DoNotOptimize(state.finishTicks);
   st.counters["races"] = static_cast<double>(races);

@@ -23,12 +23,12 @@
 #include <string>
 #include <vector>
 
+#include "app/app_qt.h"
+#include "core/random.h"
 #include "desk/roster.h"
-#include "race/sound/fluid_conductor.h"
-#include "race/sound/sound_qt.h"
-#include "shell/app_qt.h"
-#include "shell/formview_qt.h"
-#include "shell/random.h"
+#include "qt/screen_window_qt.h"
+#include "sound/fluid_conductor.h"
+#include "sound/sound_engine.h"
 
 namespace {
 double cpuMs() {
@@ -165,7 +165,7 @@ const char* stateName(SynthConductor::State s) {
 
 // A roster as the desk leaves it, odds across the whole range, a win bet on 1 and a quinella
 // on 2-3 so that three lanes carry marks.
-void fillRoster(Module1& s) {
+void fillRoster(GameState& s) {
   const float odds[] = {5000, 6500, 8000, 10000, 12500, 14999};
   for (int k = 0; k < 6; ++k) {
     s.racerNames[k] = fullName(k + 1, 2 * k + 1);
@@ -219,7 +219,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  Module1& state = app.game().state;
+  GameState& state = app.game().state;
   fillRoster(state);
   state.scrollRepeat = opt.scroll;
 
@@ -227,7 +227,7 @@ int main(int argc, char** argv) {
     app.start();
     ScreenTable& screens = platform.screens();
     if (opt.idleScreen == "desk") {
-      screens.dispatch([&] { app.game().form1.command1Click(); });
+      screens.dispatch([&] { app.game().title.startGame(); });
     } else if (opt.idleScreen == "board") {
       const int places[] = {3, 1, 2, 6, 4, 5};
       for (int k = 0; k < 6; ++k) {
@@ -235,8 +235,8 @@ int main(int argc, char** argv) {
         state.finishTicks[k] = 600 + 7 * places[k];
       }
       screens.dispatch([&] {
-        platform.showScreen(Screen::Form5);
-        platform.unloadScreen(Screen::Form1);
+        platform.showScreen(Screen::Results);
+        platform.unloadScreen(Screen::Title);
       });
       for (int i = 0; i < 100 && platform.pulsing(); ++i) runFor(0.05);  // the board rises
     } else if (opt.idleScreen != "title") {
@@ -264,16 +264,16 @@ int main(int argc, char** argv) {
   std::vector<double> pulses;  // ms on `wall`
   pulses.reserve(4096);
   platform.setPulseWatch([&] {
-    if (platform.screens().loaded(Screen::Form4)) pulses.push_back(wall.nsecsElapsed() / 1e6);
+    if (platform.screens().loaded(Screen::Race)) pulses.push_back(wall.nsecsElapsed() / 1e6);
   });
   const long long wakeStart = wakeups();
   const double cpuStart = cpuMs();
-  platform.showScreen(Screen::Form4);
-  platform.view(Screen::Form4)->installEventFilter(&watch);
-  const int trackTw = static_cast<int>(app.game().form4.controls.image2Width);
+  platform.showScreen(Screen::Race);
+  platform.view(Screen::Race)->installEventFilter(&watch);
+  const int trackTw = static_cast<int>(app.game().race.controls.image2Width);
   platform.startTimers();
   application.exec();
-  if (watch.cpuAtHide < 0 || !platform.screens().loaded(Screen::Form5)) {
+  if (watch.cpuAtHide < 0 || !platform.screens().loaded(Screen::Results)) {
     std::fprintf(stderr, "the race did not end\n");
     return 1;
   }

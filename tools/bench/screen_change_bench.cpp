@@ -33,9 +33,9 @@
 #include <typeinfo>
 #include <vector>
 
-#include "shell/app_qt.h"
-#include "shell/formview_qt.h"
-#include "shell/random.h"
+#include "app/app_qt.h"
+#include "core/random.h"
+#include "qt/screen_window_qt.h"
 
 namespace {
 QElapsedTimer clock_;
@@ -302,28 +302,28 @@ struct Move {
 };
 
 void toDesk(App& app) {
-  app.platform().screens().dispatch([&] { app.game().form1.command1Click(); });
+  app.platform().screens().dispatch([&] { app.game().title.startGame(); });
 }
 
 std::vector<Move> moves() {
   std::vector<Move> m;
-  m.push_back({"title-desk", Screen::Form1, Screen::Form2, [](App&) {},
-               [](App& app) { button(app.platform().view(Screen::Form1), "Command1")->click(); }});
-  m.push_back({"desk-race", Screen::Form2, Screen::Form4,
+  m.push_back({"title-desk", Screen::Title, Screen::Desk, [](App&) {},
+               [](App& app) { button(app.platform().view(Screen::Title), "Command1")->click(); }});
+  m.push_back({"desk-race", Screen::Desk, Screen::Race,
                [](App& app) {
                  toDesk(app);
-                 DeskRules& desk = app.game().form2;
+                 DeskRules& desk = app.game().desk;
                  app.platform().screens().dispatch([&] {
-                   desk.com1Click();
+                   desk.openWinPanel();
                    desk.text3[0] = "100";
                    desk.text5 = "1";
                  });
-                 app.platform().screens().dispatch([&] { desk.command1Click(); });
+                 app.platform().screens().dispatch([&] { desk.acceptWinBet(); });
                },
-               [](App& app) { button(app.platform().view(Screen::Form2), "Com3")->click(); }});
-  m.push_back({"board-desk", Screen::Form5, Screen::Form2,
+               [](App& app) { button(app.platform().view(Screen::Desk), "Com3")->click(); }});
+  m.push_back({"board-desk", Screen::Results, Screen::Desk,
                [](App& app) {
-                 Module1& s = app.game().state;
+                 GameState& s = app.game().state;
                  const int places[] = {3, 1, 2, 6, 4, 5};
                  for (int k = 0; k < 6; ++k) {
                    s.finishPlaces[k] = places[k];
@@ -331,14 +331,14 @@ std::vector<Move> moves() {
                  }
                  s.purse = 10000;
                  app.platform().screens().dispatch([&] {
-                   app.platform().showScreen(Screen::Form5);
-                   app.platform().unloadScreen(Screen::Form1);
+                   app.platform().showScreen(Screen::Results);
+                   app.platform().unloadScreen(Screen::Title);
                  });
                  for (int i = 0; i < 200 && app.platform().pulsing(); ++i) settle(10);
                },
-               [](App& app) { button(app.platform().view(Screen::Form5), "com")->click(); }});
-  m.push_back({"pass-desk", Screen::Form2, Screen::Form2, toDesk, [](App& app) {
-                 app.platform().view(Screen::Form2)->findChild<QAction*>("m14")->trigger();
+               [](App& app) { button(app.platform().view(Screen::Results), "com")->click(); }});
+  m.push_back({"pass-desk", Screen::Desk, Screen::Desk, toDesk, [](App& app) {
+                 app.platform().view(Screen::Desk)->findChild<QAction*>("m14")->trigger();
                }});
   return m;
 }
@@ -356,17 +356,17 @@ Trial gameTrial(const Move& move, PaintWatch& watch, Node* from, Node* to) {
   auto random = std::make_shared<RandomSource>(8);
   platform.setRandomSource([random] { return random->next(); });
   app.start();
-  watch.waitFor(platform.view(Screen::Form1));
+  watch.waitFor(platform.view(Screen::Title));
   move.prepare(app);
   settle(150);  // its first paint, a few ticks
   if (from) *from = describe(platform.view(move.from), true);
-  FormView* before = platform.view(move.to);
+  ScreenWindow* before = platform.view(move.to);
   Trial t;
   const double c0 = cpuMs();
   const double t0 = nowMs();
   move.click(app);
   t.handler = nowMs() - t0;
-  FormView* next = platform.view(move.to);
+  ScreenWindow* next = platform.view(move.to);
   if (!next || next == before) return t;
   t.total = watch.waitFor(next) - t0;
   t.cpu = watch.doneCpu_ - c0;

@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "race/sound/fluid_conductor.h"
-#include "race/sound/sound_qt.h"
+#include "sound/fluid_conductor.h"
+#include "sound/sound_engine.h"
 
 namespace {
 double cpuMs() {

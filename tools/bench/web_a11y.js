@@ -2,11 +2,11 @@
 // one game through the title, the desk (bare, with the win panel, with the quinella panel), the
 // options, the help, the race and the result board, and audits each as it stands (Lighthouse's
 // snapshot mode). Prints Markdown: the score and the ids of the failed audits per screen.
-//   node tools/web_a11y.js <site folder>
+//   node tools/bench/web_a11y.js <site folder>
 "use strict";
 const path = require("path");
-const puppeteer = require(path.join(__dirname, "../web/node_modules/puppeteer-core"));
-const { serveSite } = require(path.join(__dirname, "../tests/web/serve_site"));
+const puppeteer = require(path.join(__dirname, "../../web/node_modules/puppeteer-core"));
+const { serveSite } = require(path.join(__dirname, "../../tests/web/serve_site"));
 
 const site = path.resolve(process.argv[2] || "build/web/site");
 const chromium = process.env.PERUKINA_CHROMIUM || "/usr/bin/chromium";
@@ -42,7 +42,7 @@ async function audit(snapshot, page) {
 }
 
 (async () => {
-  const { snapshot } = await import(path.join(__dirname, "../web/node_modules/lighthouse/core/index.js"));
+  const { snapshot } = await import(path.join(__dirname, "../../web/node_modules/lighthouse/core/index.js"));
   const { url, server } = await serveSite(site);
   const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: ["--no-sandbox", "--mute-audio"] });
   const rows = [];

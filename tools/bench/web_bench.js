@@ -3,7 +3,7 @@
 // link (9 Mbit/s, 40 ms, CPU slowed 4x), the bytes fetched before it, the bytes of a repeat
 // visit, Lighthouse's mobile scores, what the page downloads, and the main thread's CPU over
 // one whole race at 64 Hz. Prints Markdown.
-//   node tools/web_bench.js <site folder> [runs]
+//   node tools/bench/web_bench.js <site folder> [runs]
 // PERUKINA_WEB_SERVE names another server script (to measure an older build as it was served);
 // PERUKINA_NO_LIGHTHOUSE=1 leaves Lighthouse out; PERUKINA_TITLE_ONLY=1 stops after the title's
 // figures (the first visits, PERUKINA_SLOW_PAIRS of them on the slow link, half the runs unless
@@ -11,7 +11,7 @@
 "use strict";
 const path = require("path");
 const { spawn } = require("child_process");
-const puppeteer = require(path.join(__dirname, "../web/node_modules/puppeteer-core"));
+const puppeteer = require(path.join(__dirname, "../../web/node_modules/puppeteer-core"));
 
 const site = path.resolve(process.argv[2] || "build/web/site");
 const runs = Number(process.argv[3] || 5);
@@ -19,7 +19,7 @@ const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
 function serve() {
   return new Promise((resolve, reject) => {
-    const script = process.env.PERUKINA_WEB_SERVE || path.join(__dirname, "../web/serve.js");
+    const script = process.env.PERUKINA_WEB_SERVE || path.join(__dirname, "../../web/serve.js");
     const p = spawn(process.execPath, [script, site, "0"], {
       stdio: ["ignore", "pipe", "inherit"],
     });
@@ -115,7 +115,7 @@ async function repeatVisit(browser, url) {
 
 // Lighthouse's mobile run (its default: a phone's screen and a slow link, simulated).
 async function lighthouseScores(browser, url) {
-  const lighthouse = (await import(path.join(__dirname, "../web/node_modules/lighthouse/core/index.js"))).default;
+  const lighthouse = (await import(path.join(__dirname, "../../web/node_modules/lighthouse/core/index.js"))).default;
   const page = await browser.newPage();
   const result = await lighthouse(url, { output: "json", logLevel: "error" }, undefined, page);
   await page.close().catch(() => null);

@@ -22,10 +22,10 @@
 #include <thread>
 #include <vector>
 
-#include "race/mediaplayer.h"
-#include "shell/game.h"
-#include "shell/random.h"
-#include "tools/headless.h"
+#include "app/game.h"
+#include "core/mediaplayer.h"
+#include "core/random.h"
+#include "tools/support/headless.h"
 
 namespace {
 constexpr int kBands = 10;  // odds 5.0-5.999 ... 14.0-14.999
@@ -66,23 +66,23 @@ Tally runStream(int stream, long races, int scrollRepeat) {
   Game game(platform, player);
   game.addScreens(platform.screens);
   game.start();
-  game.form1.command1Click();
+  game.title.startGame();
   game.state.scrollRepeat = scrollRepeat;
 
   Tally t;
   for (long r = 0; r < races; ++r) {
-    const Module1& s = game.state;
+    const GameState& s = game.state;
     std::array<float, 6> odds{};
     for (int k = 0; k < 6; ++k) odds[k] = s.racerOdds[k];
-    game.form2.com3Click();
-    if (!platform.screens.loaded(Screen::Form4)) {
+    game.desk.watchRace();
+    if (!platform.screens.loaded(Screen::Race)) {
       ++t.faults;
       break;
     }
     // The countdown's five seconds carry no draws; its ticks are called straight.
-    for (int i = 0; i < 5; ++i) game.form4.timer1Tick();
-    while (platform.screens.loaded(Screen::Form4)) game.form4.timer2Tick();
-    if (!platform.screens.loaded(Screen::Form5)) {
+    for (int i = 0; i < 5; ++i) game.race.countdownStep();
+    while (platform.screens.loaded(Screen::Race)) game.race.raceStep();
+    if (!platform.screens.loaded(Screen::Results)) {
       ++t.faults;
       break;
     }
@@ -117,7 +117,7 @@ Tally runStream(int stream, long races, int scrollRepeat) {
       t.pairReturnSquares += pays * pays;
     }
     ++t.races;
-    game.form5.comClick();  // a new desk: the next roster is drawn
+    game.results.nextRace();  // a new desk: the next roster is drawn
     if (platform.boxes) {
       ++t.faults;
       break;

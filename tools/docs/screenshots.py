@@ -1,11 +1,11 @@
 """Screenshots of every screen of the real program, for the README: run under a display.
-    scripts/with-display python3 tools/screenshots.py build/release/perukina docs/screenshots
+    scripts/with-display python3 tools/docs/screenshots.py build/release/perukina docs/screenshots
 """
 import os
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "e2e"))
 from harness import DESK, HELP, OPTIONS, RACE, RESULTS, TITLE, Desk, Game  # noqa: E402
 
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "shell/app_qt.h"
+#include "app/app_qt.h"
 
 namespace {
 long residentKiB() {
@@ -38,33 +38,33 @@ int main(int argc, char** argv) {
   Game& game = app.game();
   ScreenTable& screens = platform.screens();
   game.start();
-  screens.dispatch([&] { game.form1.command1Click(); });
+  screens.dispatch([&] { game.title.startGame(); });
 
   for (int i = 0; i < cycles; ++i) {
-    for (Screen s : {Screen::Form3, Screen::Form6, Screen::Form4, Screen::Form5, Screen::Form1}) {
+    for (Screen s : {Screen::Help, Screen::Options, Screen::Race, Screen::Results, Screen::Title}) {
       platform.showScreen(s);
       screens.pulse();
       platform.unloadScreen(s);
       settle();
     }
-    platform.unloadScreen(Screen::Form2);
-    platform.showScreen(Screen::Form2);
+    platform.unloadScreen(Screen::Desk);
+    platform.showScreen(Screen::Desk);
     settle();
   }
 
   long afterFirst = 0;
   for (int race = 0; race < races; ++race) {
     game.state.scrollRepeat = race % 51;
-    game.form2.text3 = {"100", "100"};
-    game.form2.text5 = std::to_string(race % 6 + 1);
-    game.form2.text4 = {"1", "2"};
-    if (game.state.purse < 200) game.form2.text3 = {"0", "0"};
-    screens.dispatch([&] { game.form2.com3Click(); });
+    game.desk.text3 = {"100", "100"};
+    game.desk.text5 = std::to_string(race % 6 + 1);
+    game.desk.text4 = {"1", "2"};
+    if (game.state.purse < 200) game.desk.text3 = {"0", "0"};
+    screens.dispatch([&] { game.desk.watchRace(); });
     settle();
-    while (!screens.loaded(Screen::Form5)) screens.pulse();
+    while (!screens.loaded(Screen::Results)) screens.pulse();
     settle();
-    while (!game.form5.comVisible) screens.pulse();
-    screens.dispatch([&] { game.form5.comClick(); });
+    while (!game.results.comVisible) screens.pulse();
+    screens.dispatch([&] { game.results.nextRace(); });
     settle();
     if (race == 0) afterFirst = residentKiB();
   }

@@ -10,10 +10,10 @@
 #include <random>
 #include <string>
 
-#include "race/mediaplayer.h"
+#include "app/game.h"
+#include "core/mediaplayer.h"
+#include "core/numbers.h"
 #include "results/settlement.h"
-#include "shell/game.h"
-#include "shell/numbers.h"
 #include "support/fake_platform.h"
 #include "support/headless_game.h"
 
@@ -26,7 +26,7 @@ void fail(long race, const std::string& what) {
 }
 
 // The result text: optional bet lines, then the payout and the purse, CR LF between lines.
-bool wellFormed(const std::string& text, const Module1& s) {
+bool wellFormed(const std::string& text, const GameState& s) {
   const std::string tail =
       "払い戻し---" + formatNumber(s.lastPayout) + "￥\r\n残金---" + formatNumber(s.purse) + "￥";
   if (text.size() < tail.size() || text.compare(text.size() - tail.size(), tail.size(), tail) != 0)
@@ -49,11 +49,11 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   long steps = 0;
   for (long race = 0; race < races; ++race) {
-    Module1& s = game.state;
-    DeskRules& desk = game.form2;
+    GameState& s = game.state;
+    DeskRules& desk = game.desk;
     if (s.purse == 0 && pick(0, 3) == 0) {  // now and then start again with a fresh purse
-      platform.click([&] { desk.m11Click(); });
-      platform.click([&] { game.form1.command1Click(); });
+      platform.click([&] { desk.restartGame(); });
+      platform.click([&] { game.title.startGame(); });
     }
     s.scrollRepeat = pick(0, 50);
     // Bets: none, some, or all-in on one of them; a win bracket of 0 now and then.
@@ -65,18 +65,18 @@ int main(int argc, char** argv) {
     desk.text5 = std::to_string(pick(0, 6));
     desk.text4 = {std::to_string(pick(1, 6)), std::to_string(pick(0, 6))};
     const size_t boxes = platform.boxes.size();
-    platform.click([&] { desk.com3Click(); });
+    platform.click([&] { desk.watchRace(); });
     if (platform.boxes.size() != boxes) fail(race, "the entry check refused a fitting ticket");
-    if (!platform.screens.loaded(Screen::Form4)) {
+    if (!platform.screens.loaded(Screen::Race)) {
       fail(race, "no race screen");
       break;
     }
     const int32_t purseBefore = s.purse;
-    while (platform.screens.loaded(Screen::Form4)) {
+    while (platform.screens.loaded(Screen::Race)) {
       platform.tick();
       ++steps;
     }
-    if (game.form4.nextPlace != 7) fail(race, "nextPlace " + std::to_string(game.form4.nextPlace));
+    if (game.race.nextPlace != 7) fail(race, "nextPlace " + std::to_string(game.race.nextPlace));
     std::array<int, 6> order{};
     for (int k = 0; k < 6; ++k) {
       const int p = s.finishPlaces[k];
@@ -94,9 +94,9 @@ int main(int argc, char** argv) {
     if (s.purse < 0 || s.lastPayout < 0) fail(race, "negative money");
     if (s.purse != int64_t{purseBefore} - win - quinella + s.lastPayout && s.purse != kMoneyCap)
       fail(race, "purse does not add up");
-    if (!wellFormed(game.form5.text1, s)) fail(race, "result text: " + game.form5.text1);
-    while (!game.form5.comVisible) platform.tick();
-    platform.click([&] { game.form5.comClick(); });
+    if (!wellFormed(game.results.text1, s)) fail(race, "result text: " + game.results.text1);
+    while (!game.results.comVisible) platform.tick();
+    platform.click([&] { game.results.nextRace(); });
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

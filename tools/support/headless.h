@@ -8,10 +8,10 @@
 #include <random>
 #include <string>
 
-#include "race/mediaplayer.h"
-#include "shell/platform.h"
-#include "shell/random.h"
-#include "shell/screens.h"
+#include "core/mediaplayer.h"
+#include "core/platform.h"
+#include "core/random.h"
+#include "core/screens.h"
 
 class HeadlessPlatform : public Platform {
  public:
