@@ -6,6 +6,12 @@ constexpr Screen kAll[] = {Screen::Title, Screen::Desk,    Screen::Help,
                            Screen::Race,  Screen::Results, Screen::Options};
 }
 
+void ScreenTable::add(Screen s, ScreenRules* rules) {
+  Entry& e = entry(s);
+  e.rules = rules;
+  e.timers = rules ? rules->timers() : std::vector<ScreenRules::TimerBinding>{};
+}
+
 void ScreenTable::ensureLoaded(Screen s) {
   Entry& e = entry(s);
   if (e.loaded || ended_) return;
@@ -69,8 +75,8 @@ bool ScreenTable::anyTimerEnabled() const {
   if (ended_) return false;
   for (Screen s : kAll) {
     const Entry& e = entry(s);
-    if (!e.loaded || !e.rules) continue;
-    for (const auto& binding : e.rules->timers()) {
+    if (!e.loaded) continue;
+    for (const auto& binding : e.timers) {
       if (binding.timer->enabled) return true;
     }
   }
@@ -92,8 +98,8 @@ void ScreenTable::pulse() {
   for (Screen s : kAll) generations[screenIndex(s)] = entry(s).loaded ? entry(s).generation : 0;
   for (Screen s : kAll) {
     const Entry& e = entry(s);
-    if (generations[screenIndex(s)] == 0 || !e.rules) continue;
-    for (auto& binding : e.rules->timers()) {
+    if (generations[screenIndex(s)] == 0) continue;
+    for (const auto& binding : e.timers) {
       if (ended_ || !e.loaded || e.generation != generations[screenIndex(s)]) break;
       TimerControl& t = *binding.timer;
       if (!t.enabled) continue;

@@ -33,7 +33,8 @@ class ScreenRules {
   virtual void load() {}
   // The window and its controls are gone (the screen's own variables stay).
   virtual void unloaded() {}
-  // The screen's timers and their Timer handlers, in the order they fire within one tick.
+  // The screen's timers and their Timer handlers, in the order they fire within one tick. Asked
+  // once, when the screen joins the table: the bindings hold for the object's life.
   struct TimerBinding {
     TimerControl* timer;
     std::function<void()> handler;
@@ -54,7 +55,7 @@ class ScreenViews {
 
 class ScreenTable {
  public:
-  void add(Screen s, ScreenRules* rules) { entry(s).rules = rules; }
+  void add(Screen s, ScreenRules* rules);
   void setViews(ScreenViews* views) { views_ = views; }
 
   void show(Screen s);
@@ -85,6 +86,8 @@ class ScreenTable {
  private:
   struct Entry {
     ScreenRules* rules = nullptr;
+    std::vector<ScreenRules::TimerBinding>
+        timers;  // the rules' own, kept: a tick allocates nothing
     bool loaded = false;
     bool visible = false;
     bool enabled = true;
@@ -99,4 +102,21 @@ class ScreenTable {
   ScreenViews noViews_;
   int depth_ = 0;
   bool ended_ = false;
+};
+
+// A platform whose screens live in a screen table: every platform's screen calls, written once.
+// The Qt platform, the page's and the test doubles add only what differs (boxes, randomness,
+// sound, the end).
+class ScreenPlatform : public Platform {
+ public:
+  ScreenTable& screens() { return screens_; }
+  const ScreenTable& screens() const { return screens_; }
+
+  void showScreen(Screen s) override { screens_.show(s); }
+  void unloadScreen(Screen s) override { screens_.unload(s); }
+  void loadScreen(Screen s) override { screens_.loadHidden(s); }
+  void setScreenEnabled(Screen s, bool on) override { screens_.setEnabled(s, on); }
+
+ protected:
+  ScreenTable screens_;
 };

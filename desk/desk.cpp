@@ -19,7 +19,14 @@ void DeskRules::reset() {
   text3 = {};
   text4 = {};
   text5.clear();
-  timer1 = TimerControl{1, true};
+  // "観戦" already agrees with the bet buttons: nothing for Timer1 to follow yet.
+  timer1 = TimerControl{1, false};
+}
+
+void DeskRules::followBetButtons() {
+  // Timer1 runs only while "観戦" has a change to follow, so a desk at rest needs no pulse;
+  // the change still shows one tick after the click, as when the timer ran all along.
+  timer1.setEnabled(com3Visible != (com1Visible && com2Visible));
 }
 
 void DeskRules::load() {
@@ -55,16 +62,19 @@ void DeskRules::openWinPanel() {
   tanVisible[0] = true;
   com1Visible = false;
   com2Visible = false;
+  followBetButtons();
 }
 
 void DeskRules::openQuinellaPanel() {
   tanVisible[1] = true;
   com2Visible = false;
   com1Visible = false;
+  followBetButtons();
 }
 
 void DeskRules::showWatchButton() {
   com3Visible = com1Visible && com2Visible;
+  timer1.setEnabled(false);
 }
 
 void DeskRules::acceptWinBet() {
@@ -72,6 +82,7 @@ void DeskRules::acceptWinBet() {
     tanVisible[0] = false;
     com1Visible = true;
     com2Visible = true;
+    followBetButtons();
     platform_.say(winBetLine(text3[0], text5), Speech::Kept);
   } else {
     platform_.messageBox("単勝の賭け金と番号を決めてください", BoxStyle::Ok, kErrorTitle);
@@ -84,6 +95,7 @@ void DeskRules::acceptQuinellaBet() {
     tanVisible[1] = false;
     com2Visible = true;
     com1Visible = true;
+    followBetButtons();
     platform_.say(quinellaBetLine(text3[1], text4[0], text4[1]), Speech::Kept);
   } else {
     platform_.messageBox("連勝の賭け金と番号を決めてください", BoxStyle::Ok, kErrorTitle);

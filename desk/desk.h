@@ -32,7 +32,7 @@ class DeskRules : public ScreenRules {
   std::array<std::string, 2> text3{};  // stakes: win, quinella
   std::array<std::string, 2> text4{};  // quinella brackets
   std::string text5;                   // win bracket
-  TimerControl timer1{1, true};
+  TimerControl timer1{1, false};       // on only while "観戦" lags the bet buttons
 
   void reset() override;
   void load() override;
@@ -45,7 +45,7 @@ class DeskRules : public ScreenRules {
   void watchRace();          // "観戦": the race entry check
   void acceptWinBet();       // "ＯＫ" of the win panel
   void acceptQuinellaBet();  // "ＯＫ" of the quinella panel
-  void showWatchButton();    // "観戦" only while no panel is open
+  void showWatchButton();    // "観戦" only while no panel is open, a tick after the change
 
   void restartGame();  // "やり直し"
   void quitGame();     // "やめる"
@@ -59,6 +59,9 @@ class DeskRules : public ScreenRules {
   std::string bracketSpoken(int k) const;
 
  private:
+  // Switches Timer1 on when "観戦" no longer agrees with the bet buttons.
+  void followBetButtons();
+
   GameState& state_;
   Platform& platform_;
 };

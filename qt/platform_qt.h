@@ -16,13 +16,12 @@
 class ScreenWindow;
 class QWidget;
 
-class QtPlatform : public Platform, public ScreenViews {
+class QtPlatform : public ScreenPlatform, public ScreenViews {
  public:
   using ViewFactory = std::function<ScreenWindow*(Screen)>;
   QtPlatform(ViewFactory factory, std::function<void()> beep);
   ~QtPlatform() override;
 
-  ScreenTable& screens() { return screens_; }
   ScreenWindow* view(Screen s) const { return views_[screenIndex(s)]; }
   // The game's screens tick from now on. The pulse itself runs only while some timer of a
   // loaded screen is on: with none (the title screen) the game sleeps until an event.
@@ -39,10 +38,6 @@ class QtPlatform : public Platform, public ScreenViews {
   void setRandomSource(std::function<float()> next) { scriptedRandom_ = std::move(next); }
 
   // Platform
-  void showScreen(Screen s) override { screens_.show(s); }
-  void unloadScreen(Screen s) override { screens_.unload(s); }
-  void loadScreen(Screen s) override { screens_.loadHidden(s); }
-  void setScreenEnabled(Screen s, bool on) override { screens_.setEnabled(s, on); }
   BoxAnswer messageBox(const std::string& text, BoxStyle style,
                        const std::optional<std::string>& title) override;
   float nextRandom() override { return scriptedRandom_ ? scriptedRandom_() : random_.next(); }
@@ -72,7 +67,6 @@ class QtPlatform : public Platform, public ScreenViews {
   std::function<void()> beep_;
   BoxHandler boxHandler_;
   std::function<float()> scriptedRandom_;
-  ScreenTable screens_;
   RandomSource random_;
   std::array<ScreenWindow*, kScreenCount> views_{};
   std::vector<Screen> shownOrder_;  // oldest first

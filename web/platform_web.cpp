@@ -78,19 +78,13 @@ class PagePlayer : public MediaPlayer {
   std::string file_;
 };
 
-class PagePlatform : public Platform, public ScreenViews {
+class PagePlatform : public ScreenPlatform, public ScreenViews {
  public:
   PagePlatform() {
-    screens.setViews(this);
+    screens_.setViews(this);
     random_.seedFromClock();
   }
 
-  ScreenTable screens;
-
-  void showScreen(Screen s) override { screens.show(s); }
-  void unloadScreen(Screen s) override { screens.unload(s); }
-  void loadScreen(Screen s) override { screens.loadHidden(s); }
-  void setScreenEnabled(Screen s, bool on) override { screens.setEnabled(s, on); }
   BoxAnswer messageBox(const std::string& text, BoxStyle style,
                        const std::optional<std::string>& title) override {
     // Whatever the handler changed before its box is on the page behind the box.
@@ -104,7 +98,7 @@ class PagePlatform : public Platform, public ScreenViews {
   void reseedRandom() override { random_.seedFromClock(); }
   void beep() override { pageBeep(); }
   void endProgram() override {
-    screens.end();
+    screens_.end();
     pageEnd();
   }
   // The page's own folder: music.mid is served beside it.
@@ -136,7 +130,7 @@ const char* hand(const json& j) {
 }
 
 void run(void (*handler)()) {
-  platform->screens.dispatch(handler);
+  platform->screens().dispatch(handler);
 }
 
 }  // namespace
@@ -147,22 +141,23 @@ EMSCRIPTEN_KEEPALIVE void web_start() {
   platform = new PagePlatform;
   player = new PagePlayer;
   game = new Game(*platform, *player);
-  game->addScreens(platform->screens);
+  game->addScreens(platform->screens());
   game->start();
 }
 
 EMSCRIPTEN_KEEPALIVE void web_pulse() {
-  if (platform->screens.ended() || platform->screens.busy()) return;
-  platform->screens.pulse();
+  if (platform->screens().ended() || platform->screens().busy()) return;
+  platform->screens().pulse();
 }
 
 EMSCRIPTEN_KEEPALIVE int web_busy() {
-  return platform->screens.busy() ? 1 : 0;
+  return platform->screens().busy() ? 1 : 0;
 }
 
 // A click on a control or a menu command of a screen, by the control's name.
 EMSCRIPTEN_KEEPALIVE void web_click(int screen, const char* control) {
-  if (platform->screens.ended() || !platform->screens.enabled(static_cast<Screen>(screen))) return;
+  if (platform->screens().ended() || !platform->screens().enabled(static_cast<Screen>(screen)))
+    return;
   const std::string name = control;
   struct Entry {
     int screen;
@@ -224,7 +219,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_help_document() {
 
 // What a loaded screen's controls hold now.
 EMSCRIPTEN_KEEPALIVE const char* web_state(int screen) {
-  const ScreenTable& t = platform->screens;
+  const ScreenTable& t = platform->screens();
   json o = {{"loaded", t.loaded(static_cast<Screen>(screen))},
             {"enabled", t.enabled(static_cast<Screen>(screen))}};
   switch (screen) {

@@ -111,7 +111,7 @@ TEST(ScreenTable, HandlersNeverOverlapAndEndStopsEverything) {
 class TitleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    game.addScreens(platform.screens);
+    game.addScreens(platform.screens());
     game.start();
   }
   FakePlatform platform;
@@ -120,9 +120,9 @@ class TitleTest : public ::testing::Test {
 };
 
 TEST_F(TitleTest, StartsOnTheTitleAloneWithAnEmptyPurse) {
-  EXPECT_TRUE(platform.screens.visible(Screen::Title));
+  EXPECT_TRUE(platform.screens().visible(Screen::Title));
   for (Screen s : {Screen::Desk, Screen::Help, Screen::Race, Screen::Results, Screen::Options})
-    EXPECT_FALSE(platform.screens.loaded(s));
+    EXPECT_FALSE(platform.screens().loaded(s));
   EXPECT_EQ(game.state.purse, 0);
 }
 
@@ -133,13 +133,13 @@ TEST_F(TitleTest, PlayGameFillsThePurseAndOpensTheDeskBeforeClosing) {
     void reset() override {}
     void unloaded() override { f(); }
   } watch;
-  watch.f = [&] { deskOpenWhenTitleClosed = platform.screens.visible(Screen::Desk); };
-  platform.screens.add(Screen::Title, &watch);
+  watch.f = [&] { deskOpenWhenTitleClosed = platform.screens().visible(Screen::Desk); };
+  platform.screens().add(Screen::Title, &watch);
   platform.click([&] { game.title.startGame(); });
   EXPECT_EQ(game.state.purse, 10000);
   EXPECT_TRUE(deskOpenWhenTitleClosed);
-  EXPECT_FALSE(platform.screens.loaded(Screen::Title));
-  EXPECT_TRUE(platform.screens.visible(Screen::Desk));
+  EXPECT_FALSE(platform.screens().loaded(Screen::Title));
+  EXPECT_TRUE(platform.screens().visible(Screen::Desk));
 }
 
 TEST_F(TitleTest, DecliningAtTheStartWarnsThenEnds) {
@@ -149,7 +149,7 @@ TEST_F(TitleTest, DecliningAtTheStartWarnsThenEnds) {
   EXPECT_EQ(platform.boxes[0].title, "･･････････････");
   EXPECT_EQ(platform.boxes[0].style, BoxStyle::OkWarning);
   EXPECT_TRUE(platform.ended);
-  EXPECT_FALSE(platform.screens.loaded(Screen::Title));
+  EXPECT_FALSE(platform.screens().loaded(Screen::Title));
 }
 
 TEST_F(TitleTest, DecliningWithAPurseEndsWithoutABox) {

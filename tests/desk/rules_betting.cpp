@@ -15,7 +15,7 @@ struct Panels : ::testing::Test {
   GameState state;
   DeskRules desk{state, platform};
   void SetUp() override {
-    platform.screens.add(Screen::Desk, &desk);
+    platform.screens().add(Screen::Desk, &desk);
     state.purse = 10000;
     platform.showScreen(Screen::Desk);
   }

@@ -14,11 +14,11 @@ struct DeskFlow : ::testing::Test {
   GameState& state = game.state;
 
   void SetUp() override {
-    game.addScreens(platform.screens);
+    game.addScreens(platform.screens());
     game.start();
     platform.click([&] { game.title.startGame(); });  // "Ｐｌａｙ　Ｇａｍｅ"
   }
-  bool visible(Screen s) const { return platform.screens.visible(s); }
+  bool visible(Screen s) const { return platform.screens().visible(s); }
   void winBet(const char* stake, const char* bracket) {
     platform.click([&] { desk.openWinPanel(); });
     desk.text3[0] = stake;
@@ -74,7 +74,7 @@ TEST_F(DeskFlow, WatchOnAFreshDeskRunsARaceWithoutBets) {
   state.betTicket = {9, 9, 9, 9, 9, 9};  // the last race's ticket
   platform.click([&] { desk.watchRace(); });
   EXPECT_TRUE(platform.boxes.empty());
-  EXPECT_FALSE(platform.screens.loaded(Screen::Desk));
+  EXPECT_FALSE(platform.screens().loaded(Screen::Desk));
   EXPECT_TRUE(visible(Screen::Race));
   for (int slot = 0; slot < 5; ++slot) EXPECT_EQ(state.betTicket[slot], 0.0) << slot;
   EXPECT_EQ(state.purse, 10000);
@@ -101,7 +101,7 @@ TEST_F(DeskFlow, BetsThatTogetherExceedThePurseAreRefusedAndTheDeskStays) {
   EXPECT_NE(platform.boxes[0].text.find("1－3"), std::string::npos);
   EXPECT_NE(platform.boxes[0].text.find("手持ち10000￥　賭け金TOTAL12000￥"), std::string::npos);
   EXPECT_TRUE(visible(Screen::Desk));
-  EXPECT_FALSE(platform.screens.loaded(Screen::Race));
+  EXPECT_FALSE(platform.screens().loaded(Screen::Race));
   EXPECT_EQ(state.betTicket[ticket::winStake], 6000);  // written although refused
   EXPECT_EQ(state.betTicket[ticket::quinellaBracketB], 3);
   // Lowering one stake lets the race run.
@@ -140,7 +140,7 @@ TEST_F(DeskFlow, RestartNoChangesNothing) {
   EXPECT_EQ(platform.boxes[1].title, kProgramTitle);
   EXPECT_EQ(platform.boxes[1].style, BoxStyle::OkWarning);
   EXPECT_TRUE(visible(Screen::Desk));
-  EXPECT_FALSE(platform.screens.loaded(Screen::Title));
+  EXPECT_FALSE(platform.screens().loaded(Screen::Title));
   EXPECT_EQ(state.purse, 777);
   EXPECT_EQ(state.racerNames, names);
   EXPECT_EQ(platform.randomsDrawn, draws);
@@ -164,7 +164,7 @@ TEST_F(DeskFlow, RestartYesPreparesAHiddenDeskThatPlayGameShowsWithoutASecondDra
     EXPECT_EQ(platform.boxes[1].title, "---強制終了---");
     EXPECT_EQ(platform.boxes[1].style, BoxStyle::OkWarning);
     EXPECT_TRUE(visible(Screen::Title));
-    EXPECT_TRUE(platform.screens.loaded(Screen::Desk));
+    EXPECT_TRUE(platform.screens().loaded(Screen::Desk));
     EXPECT_FALSE(visible(Screen::Desk));
     EXPECT_EQ(state.purse, 10000);
     EXPECT_EQ(platform.reseeds, reseeds + 1);  // the new desk was drawn at once
@@ -178,7 +178,7 @@ TEST_F(DeskFlow, RestartYesPreparesAHiddenDeskThatPlayGameShowsWithoutASecondDra
     const int drawn = platform.randomsDrawn;
     platform.click([&] { game.title.startGame(); });  // "Ｐｌａｙ　Ｇａｍｅ"
     EXPECT_TRUE(visible(Screen::Desk));
-    EXPECT_FALSE(platform.screens.loaded(Screen::Title));
+    EXPECT_FALSE(platform.screens().loaded(Screen::Title));
     EXPECT_EQ(platform.randomsDrawn, drawn);
     EXPECT_EQ(platform.reseeds, reseeds + 1);
     EXPECT_EQ(state.racerNames, names);
@@ -203,7 +203,7 @@ TEST_F(DeskFlow, QuitSaysGoodbyeThenEnds) {
   EXPECT_EQ(platform.boxes[0].title, "Thank you!!");
   EXPECT_EQ(platform.boxes[0].style, BoxStyle::Ok);
   EXPECT_TRUE(platform.ended);
-  EXPECT_FALSE(platform.screens.loaded(Screen::Desk));
+  EXPECT_FALSE(platform.screens().loaded(Screen::Desk));
 }
 
 TEST_F(DeskFlow, HelpOpensBesideTheDeskAndAgainOnlyBringsItForward) {
@@ -211,7 +211,7 @@ TEST_F(DeskFlow, HelpOpensBesideTheDeskAndAgainOnlyBringsItForward) {
   platform.click([&] { desk.openHelp(); });
   EXPECT_TRUE(visible(Screen::Help));
   EXPECT_TRUE(visible(Screen::Desk));
-  EXPECT_TRUE(platform.screens.enabled(Screen::Desk));
+  EXPECT_TRUE(platform.screens().enabled(Screen::Desk));
   EXPECT_TRUE(platform.boxes.empty());
 }
 
@@ -247,7 +247,7 @@ TEST_F(DeskFlow, OptionsOpensItsScreenAndDisablesTheDesk) {
   platform.click([&] { desk.openOptions(); });
   EXPECT_TRUE(visible(Screen::Options));
   EXPECT_TRUE(visible(Screen::Desk));
-  EXPECT_FALSE(platform.screens.enabled(Screen::Desk));
+  EXPECT_FALSE(platform.screens().enabled(Screen::Desk));
   EXPECT_TRUE(desk.tanVisible[0]);  // the desk keeps its state while it waits
 }
 

@@ -23,7 +23,7 @@ struct Desk : ::testing::Test {
   FakePlatform platform;
   GameState state;
   DeskRules desk{state, platform};
-  void SetUp() override { platform.screens.add(Screen::Desk, &desk); }
+  void SetUp() override { platform.screens().add(Screen::Desk, &desk); }
   void open() { platform.showScreen(Screen::Desk); }
   // One slot's three numbers: odds, surname, given name.
   void slot(int odds, int surname, int given) {
@@ -124,7 +124,7 @@ TEST_F(Desk, PurseLineAndTheLayoutTheLoadStartsFrom) {
     EXPECT_EQ(desk.text3[0], "");
     EXPECT_FALSE(desk.tanVisible[1]);
     EXPECT_TRUE(desk.com1Visible && desk.com2Visible && desk.com3Visible);
-    EXPECT_TRUE(desk.timer1.enabled);
+    EXPECT_FALSE(desk.timer1.enabled);  // nothing to follow: a desk at rest needs no pulse
     platform.unloadScreen(Screen::Desk);
   }
 }

@@ -155,13 +155,13 @@ TEST(HelpScreen, BothWaysOutCloseItAndLeaveTheGameAlone) {
   GameState state;
   state.purse = 1234;
   HelpRules help(state, platform);
-  platform.screens.add(Screen::Help, &help);
+  platform.screens().add(Screen::Help, &help);
   for (auto close : {&HelpRules::closeHelp, &HelpRules::closeByButton}) {
     platform.showScreen(Screen::Help);
     platform.showScreen(Screen::Help);
-    ASSERT_TRUE(platform.screens.visible(Screen::Help));
+    ASSERT_TRUE(platform.screens().visible(Screen::Help));
     platform.click([&] { (help.*close)(); });
-    EXPECT_FALSE(platform.screens.loaded(Screen::Help));
+    EXPECT_FALSE(platform.screens().loaded(Screen::Help));
   }
   EXPECT_EQ(state.purse, 1234);
   EXPECT_TRUE(platform.boxes.empty());

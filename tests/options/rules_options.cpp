@@ -17,8 +17,8 @@ struct OptionsScreen : ::testing::Test {
   OptionsRules options{state, platform};
 
   void SetUp() override {
-    platform.screens.add(Screen::Desk, &desk);
-    platform.screens.add(Screen::Options, &options);
+    platform.screens().add(Screen::Desk, &desk);
+    platform.screens().add(Screen::Options, &options);
     platform.showScreen(Screen::Desk);
   }
   // As the desk's "おぷしょん" does it.
@@ -49,8 +49,8 @@ TEST_F(OptionsScreen, ValueIsCopiedEveryTickAndKeptForTheNextOpening) {
     EXPECT_EQ(options.label2, std::to_string(value) + "回");
 
     leave();
-    EXPECT_FALSE(platform.screens.loaded(Screen::Options));
-    EXPECT_TRUE(platform.screens.enabled(Screen::Desk));
+    EXPECT_FALSE(platform.screens().loaded(Screen::Options));
+    EXPECT_TRUE(platform.screens().enabled(Screen::Desk));
     EXPECT_EQ(state.scrollRepeat, value);
 
     open();  // the thumb where it was left; the label as laid out until the first tick

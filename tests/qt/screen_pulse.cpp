@@ -80,12 +80,17 @@ TEST(Pulse, SleepsWithoutATimerAndWakesOnePulseAfterOneIsSwitchedOn) {
   EXPECT_FALSE(platform.pulsing());
 }
 
-TEST(Pulse, TheTitleSleepsAndTheDeskPulses) {
+TEST(Pulse, TheTitleAndTheDeskAtRestSleepAndAPanelWakesThePulseForOneTick) {
   App app(nullptr);
   app.start();
   EXPECT_FALSE(app.platform().pulsing()) << "the title screen has no timer";
   app.platform().screens().dispatch([&] { app.game().title.startGame(); });
-  EXPECT_TRUE(app.platform().pulsing()) << "the desk's timer is on while it is loaded";
+  EXPECT_FALSE(app.platform().pulsing()) << "a desk at rest has nothing to follow";
+  DeskRules& desk = app.game().desk;
+  app.platform().screens().dispatch([&] { desk.openWinPanel(); });
+  EXPECT_TRUE(app.platform().pulsing()) << "\"観戦\" follows the bet buttons on the next tick";
+  ASSERT_TRUE(runUntil([&] { return !app.platform().pulsing(); }, 5000));
+  EXPECT_FALSE(desk.com3Visible);
 }
 
 namespace {

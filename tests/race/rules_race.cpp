@@ -57,8 +57,8 @@ StepDraws allCalm() {
 class Race : public testing::Test {
  protected:
   void SetUp() override {
-    platform.screens.add(Screen::Race, &race);
-    platform.screens.add(Screen::Results, &results);
+    platform.screens().add(Screen::Race, &race);
+    platform.screens().add(Screen::Results, &results);
     const char* names[] = {"山田  太郎", "佐藤  花子", "鈴木  一郎",
                            "高橋  次郎", "田中  三郎", "伊藤  四郎"};
     for (int k = 0; k < 6; ++k) {
@@ -461,8 +461,8 @@ TEST_F(Race, SixthFinishOpensTheResultsAndTheCountersCarryOver) {
   step({kFinished, kFinished, kFinished, kFinished, kFinished, calm()});
   EXPECT_EQ(race.nextPlace, 7);
   EXPECT_EQ(state.finishPlaces[5], 6);
-  EXPECT_FALSE(platform.screens.loaded(Screen::Race));
-  EXPECT_TRUE(platform.screens.visible(Screen::Results));
+  EXPECT_FALSE(platform.screens().loaded(Screen::Race));
+  EXPECT_TRUE(platform.screens().visible(Screen::Results));
   EXPECT_EQ(results.loads, 1);
   EXPECT_EQ(music.closes, 1);
   platform.tick(100);  // the closed screen's timers are gone
@@ -488,7 +488,7 @@ TEST_F(Race, WholeRacesEndWithTheSixthFinish) {
       platform.tick(5 * 64);
       state.finishPlaces.fill(0);
       int steps = 0;
-      while (platform.screens.loaded(Screen::Race)) {
+      while (platform.screens().loaded(Screen::Race)) {
         ASSERT_LT(race.nextPlace, 7);
         ASSERT_LT(++steps, 100000);
         platform.tick();
@@ -577,7 +577,7 @@ TEST_F(Race, AWholeRaceSaysEveryFinish) {
   platform.showScreen(Screen::Race);
   platform.tick(5 * 64);
   int steps = 0;
-  while (platform.screens.loaded(Screen::Race) && ++steps < 100000) platform.tick();
+  while (platform.screens().loaded(Screen::Race) && ++steps < 100000) platform.tick();
   std::vector<std::string> expected{"スタート"};
   for (int p = 1; p <= 6; ++p) {
     for (int k = 0; k < 6; ++k) {

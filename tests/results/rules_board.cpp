@@ -30,7 +30,7 @@ struct DeskProbe : ScreenRules {
   void reset() override {}
   void load() override {
     ++loads;
-    resultsOpenAtLoad = platform->screens.loaded(Screen::Results);
+    resultsOpenAtLoad = platform->screens().loaded(Screen::Results);
   }
 };
 
@@ -43,8 +43,8 @@ struct ResultScreen : ::testing::Test {
 
   void SetUp() override {
     desk.platform = &platform;
-    platform.screens.add(Screen::Desk, &desk);
-    platform.screens.add(Screen::Results, &rules);
+    platform.screens().add(Screen::Desk, &desk);
+    platform.screens().add(Screen::Results, &rules);
   }
 };
 }  // namespace
@@ -97,8 +97,8 @@ TEST_F(ResultScreen, OkOpensTheDeskBeforeClosingAndTheNextLoadStartsAfresh) {
   platform.click([&] { rules.nextRace(); });
   EXPECT_EQ(desk.loads, 1);
   EXPECT_TRUE(desk.resultsOpenAtLoad);
-  EXPECT_TRUE(platform.screens.visible(Screen::Desk));
-  EXPECT_FALSE(platform.screens.loaded(Screen::Results));
+  EXPECT_TRUE(platform.screens().visible(Screen::Desk));
+  EXPECT_FALSE(platform.screens().loaded(Screen::Results));
 
   // The next race: the board is back at the bottom, "ＯＫ" hidden, the timer running.
   platform.unloadScreen(Screen::Desk);

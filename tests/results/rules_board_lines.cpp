@@ -24,7 +24,7 @@ TEST(BoardLines, SixPlacesThenPayoutAndPurse) {
 
   FakePlatform platform;
   ResultRules results{state, platform};
-  platform.screens.add(Screen::Results, &results);
+  platform.screens().add(Screen::Results, &results);
   platform.showScreen(Screen::Results);
   EXPECT_TRUE(platform.said.empty()) << "nothing is said before the board has risen";
   platform.tick(200);

@@ -321,14 +321,14 @@ RaceOutcome runRace(MediaPlayer& player, const std::string& folder) {
   FakePlatform platform;
   platform.folder = folder;
   Game game(platform, player);
-  game.addScreens(platform.screens);
+  game.addScreens(platform.screens());
   for (int k = 0; k < 6; ++k) {
     game.state.racerNames[k] = "走者";
     game.state.racerOdds[k] = 5000.0f + 1700.0f * k;
   }
   platform.showScreen(Screen::Race);
-  for (int i = 0; i < 500000 && !platform.screens.visible(Screen::Results); ++i) platform.tick();
-  EXPECT_TRUE(platform.screens.visible(Screen::Results));
+  for (int i = 0; i < 500000 && !platform.screens().visible(Screen::Results); ++i) platform.tick();
+  EXPECT_TRUE(platform.screens().visible(Screen::Results));
   return {game.state.finishPlaces, game.state.finishTicks, game.state.raceClock,
           platform.randomsDrawn,   platform.beeps,         platform.boxes.size()};
 }

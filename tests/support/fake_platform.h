@@ -11,15 +11,13 @@
 #include "core/random.h"
 #include "core/screens.h"
 
-class FakePlatform : public Platform {
+class FakePlatform : public ScreenPlatform {
  public:
   struct Box {
     std::string text;
     BoxStyle style;
     std::string title;  // the program's own title when none was given
   };
-
-  ScreenTable screens;
 
   // Random numbers handed out in this order; after the script, a fixed-seed sequence.
   void script(std::vector<float> numbers) {
@@ -43,18 +41,14 @@ class FakePlatform : public Platform {
 
   // Advances the timers by n platform ticks (15.625 ms each), without waiting.
   void tick(int n = 1) {
-    for (int i = 0; i < n; ++i) screens.pulse();
+    for (int i = 0; i < n; ++i) screens_.pulse();
   }
   // Runs a click or a menu command as the platform would.
   template <typename F>
   void click(F&& handler) {
-    screens.dispatch(handler);
+    screens_.dispatch(handler);
   }
 
-  void showScreen(Screen s) override { screens.show(s); }
-  void unloadScreen(Screen s) override { screens.unload(s); }
-  void loadScreen(Screen s) override { screens.loadHidden(s); }
-  void setScreenEnabled(Screen s, bool on) override { screens.setEnabled(s, on); }
   BoxAnswer messageBox(const std::string& text, BoxStyle style,
                        const std::optional<std::string>& title) override;
   float nextRandom() override;
@@ -62,7 +56,7 @@ class FakePlatform : public Platform {
   void beep() override { ++beeps; }
   void endProgram() override {
     ended = true;
-    screens.end();
+    screens_.end();
   }
   std::string programFolder() override { return folder; }
   void say(const std::string& line, Speech kind) override { said.push_back({line, kind}); }

@@ -8,7 +8,7 @@
 
 struct HeadlessGame {
   HeadlessGame() {
-    game.addScreens(platform.screens);
+    game.addScreens(platform.screens());
     game.start();
     platform.click([this] { game.title.startGame(); });
   }

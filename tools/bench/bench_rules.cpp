@@ -33,7 +33,7 @@ void raceStep(benchmark::State& st) {
   fillRoster(state);
   state.scrollRepeat = static_cast<int32_t>(st.range(0));
   RaceRules race(state, platform, player);
-  platform.screens.add(Screen::Race, &race);
+  platform.screens().add(Screen::Race, &race);
 
   auto startRace = [&] {
     platform.showScreen(Screen::Race);
@@ -42,7 +42,7 @@ void raceStep(benchmark::State& st) {
   startRace();
   int64_t races = 0;
   for (auto _ : st) {
-    if (!platform.screens.loaded(Screen::Race)) {
+    if (!platform.screens().loaded(Screen::Race)) {
       st.PauseTiming();
       platform.unloadScreen(Screen::Results);
       startRace();

@@ -64,7 +64,7 @@ Tally runStream(int stream, long races, int scrollRepeat) {
   HeadlessPlatform platform(0x5EED0000u + static_cast<uint64_t>(stream));
   PlayingPlayer player;
   Game game(platform, player);
-  game.addScreens(platform.screens);
+  game.addScreens(platform.screens());
   game.start();
   game.title.startGame();
   game.state.scrollRepeat = scrollRepeat;
@@ -75,14 +75,14 @@ Tally runStream(int stream, long races, int scrollRepeat) {
     std::array<float, 6> odds{};
     for (int k = 0; k < 6; ++k) odds[k] = s.racerOdds[k];
     game.desk.watchRace();
-    if (!platform.screens.loaded(Screen::Race)) {
+    if (!platform.screens().loaded(Screen::Race)) {
       ++t.faults;
       break;
     }
     // The countdown's five seconds carry no draws; its ticks are called straight.
     for (int i = 0; i < 5; ++i) game.race.countdownStep();
-    while (platform.screens.loaded(Screen::Race)) game.race.raceStep();
-    if (!platform.screens.loaded(Screen::Results)) {
+    while (platform.screens().loaded(Screen::Race)) game.race.raceStep();
+    if (!platform.screens().loaded(Screen::Results)) {
       ++t.faults;
       break;
     }

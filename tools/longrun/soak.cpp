@@ -67,12 +67,12 @@ int main(int argc, char** argv) {
     const size_t boxes = platform.boxes.size();
     platform.click([&] { desk.watchRace(); });
     if (platform.boxes.size() != boxes) fail(race, "the entry check refused a fitting ticket");
-    if (!platform.screens.loaded(Screen::Race)) {
+    if (!platform.screens().loaded(Screen::Race)) {
       fail(race, "no race screen");
       break;
     }
     const int32_t purseBefore = s.purse;
-    while (platform.screens.loaded(Screen::Race)) {
+    while (platform.screens().loaded(Screen::Race)) {
       platform.tick();
       ++steps;
     }

@@ -13,16 +13,11 @@
 #include "core/random.h"
 #include "core/screens.h"
 
-class HeadlessPlatform : public Platform {
+class HeadlessPlatform : public ScreenPlatform {
  public:
   explicit HeadlessPlatform(uint64_t seed = 20240601) : seeds_(seed), random_(seed) {}
-  ScreenTable screens;
   int boxes = 0;
 
-  void showScreen(Screen s) override { screens.show(s); }
-  void unloadScreen(Screen s) override { screens.unload(s); }
-  void loadScreen(Screen s) override { screens.loadHidden(s); }
-  void setScreenEnabled(Screen s, bool on) override { screens.setEnabled(s, on); }
   BoxAnswer messageBox(const std::string&, BoxStyle style,
                        const std::optional<std::string>&) override {
     ++boxes;
@@ -31,7 +26,7 @@ class HeadlessPlatform : public Platform {
   float nextRandom() override { return random_.next(); }
   void reseedRandom() override { random_.seed(seeds_()); }
   void beep() override {}
-  void endProgram() override { screens.end(); }
+  void endProgram() override { screens_.end(); }
   std::string programFolder() override { return "/usr/lib/perukina"; }
 
  private:

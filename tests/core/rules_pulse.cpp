@@ -1,0 +1,57 @@
+// A tick runs 64 times a second for as long as a screen's timer is on: it must allocate nothing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "app/game.h"
+#include "support/fake_platform.h"
+
+namespace {
+bool counting = false;
+int allocations = 0;
+}  // namespace
+
+// Every allocation of this test program goes through here; only those made while counting count.
+void* operator new(std::size_t size) {
+  if (counting) ++allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+// Music that plays once started, so the race step finds nothing to do about it.
+struct Playing : MediaPlayer {
+  bool on = false;
+  void setFileName(const std::string&) override {}
+  void command(const std::string& c) override { on = on || c == "Play"; }
+  int mode() override { return on ? kPlaying : 0; }
+  void close() override { on = false; }
+};
+
+int allocationsIn(FakePlatform& platform, int ticks) {
+  allocations = 0;
+  counting = true;
+  platform.tick(ticks);
+  counting = false;
+  return allocations;
+}
+}  // namespace
+
+TEST(Pulse, TicksOfTheDeskAndTheOptionsAllocateNothing) {
+  FakePlatform platform;
+  Playing music;
+  Game game(platform, music);
+  game.addScreens(platform.screens());
+  game.start();
+  platform.click([&] { game.title.startGame(); });
+  platform.click([&] { game.desk.openOptions(); });
+  platform.tick();  // whatever a first tick sets up once
+  EXPECT_EQ(allocationsIn(platform, 64), 0);
+}
