@@ -59,6 +59,8 @@ struct Control {
   bool enabled = true;
   // What a screen reader calls it, in both front ends; empty: its own text, or nothing.
   std::string spoken;
+  // A scroll bar's range and its steps (arrow keys, page keys).
+  int minimum = 0, maximum = 0, smallChange = 1, largeChange = 1;
 };
 
 // A control with its kind, place and size; the rest is set field by field.

@@ -2,6 +2,7 @@
 #include "desk/desk.h"
 
 #include <string_view>
+#include <utility>
 
 #include "core/numbers.h"
 #include "desk/bet_lines.h"
@@ -56,6 +57,17 @@ std::string DeskRules::bracketSpoken(int k) const {
     name += shown[i];
   }
   return std::to_string(k + 1) + "枠 " + name + " オッズ " + text2[oddsBox(k)];
+}
+
+DeskRules::Command DeskRules::menuCommand(std::string_view name) {
+  static constexpr std::pair<std::string_view, Command> kMenu[] = {{"m11", &DeskRules::restartGame},
+                                                                   {"m12", &DeskRules::quitGame},
+                                                                   {"m13", &DeskRules::openHelp},
+                                                                   {"m14", &DeskRules::skipRace},
+                                                                   {"op", &DeskRules::openOptions}};
+  for (const auto& [n, command] : kMenu)
+    if (n == name) return command;
+  return nullptr;
 }
 
 void DeskRules::openWinPanel() {

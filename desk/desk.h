@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "core/game_state.h"
 #include "core/platform.h"
@@ -47,6 +48,9 @@ class DeskRules : public ScreenRules {
   void acceptQuinellaBet();  // "ＯＫ" of the quinella panel
   void showWatchButton();    // "観戦" only while no panel is open, a tick after the change
 
+  // The menu's commands, found by their names in the layout (m11 ... op); null for another name.
+  using Command = void (DeskRules::*)();
+  static Command menuCommand(std::string_view name);
   void restartGame();  // "やり直し"
   void quitGame();     // "やめる"
   void openHelp();     // "ヘルプ"

@@ -79,14 +79,11 @@ DeskWindow::DeskWindow(DeskRules& rules, ScreenTable& screens)
   // The menu: five commands on the bar itself, no drop-downs.
   auto* bar = new QMenuBar(this);
   bar->setNativeMenuBar(false);  // a global menu would take it out of the window
-  void (DeskRules::*const handlers[])() = {&DeskRules::restartGame, &DeskRules::quitGame,
-                                           &DeskRules::openHelp, &DeskRules::skipRace,
-                                           &DeskRules::openOptions};
-  for (size_t i = 0; i < form.menu.size() && i < std::size(handlers); ++i) {
-    QAction* a = bar->addAction(qText(form.menu[i].caption));
-    a->setObjectName(qText(form.menu[i].name));
-    const auto handler = handlers[i];
-    QObject::connect(a, &QAction::triggered, this, [this, handler] { run(handler); });
+  for (const layout::MenuCommand& m : form.menu) {
+    const DeskRules::Command command = DeskRules::menuCommand(m.name);
+    QAction* a = bar->addAction(qText(m.caption));
+    a->setObjectName(qText(m.name));
+    QObject::connect(a, &QAction::triggered, this, [this, command] { run(command); });
   }
   setMenuBar(bar);
 

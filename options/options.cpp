@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/numbers.h"
+#include "options/options_layout.h"
 
 void OptionsRules::reset() {
   hsValue = 0;
@@ -17,7 +18,8 @@ void OptionsRules::load() {
 }
 
 void OptionsRules::setHsValue(int value) {
-  hsValue = std::clamp(value, kHsMin, kHsMax);
+  static const layout::Control& bar = optionsLayout().control("HS");
+  hsValue = std::clamp(value, bar.minimum, bar.maximum);
 }
 
 // The value is taken over while the bar moves, not on leaving: there is no cancel.

@@ -11,10 +11,6 @@ class OptionsRules : public ScreenRules {
  public:
   OptionsRules(GameState& state, Platform& platform) : state_(state), platform_(platform) {}
 
-  // The range of the scroll bar HS.
-  static constexpr int kHsMin = 0;
-  static constexpr int kHsMax = 50;
-
   // The controls as the window shows them.
   int hsValue = 0;            // HS; the view writes the bar's value in as it moves
   std::string label2 = "回";  // Label2
@@ -26,7 +22,7 @@ class OptionsRules : public ScreenRules {
     return {{&timer1, [this] { copySetting(); }}};
   }
 
-  // What a scroll bar takes: a value inside its range.
+  // What a scroll bar takes: a value inside its range, as the layout gives it.
   void setHsValue(int value);
   void copySetting();   // the copy step
   void closeOptions();  // "もういいよ"

@@ -21,6 +21,8 @@ const Form& optionsLayout() {
     label.tabIndex = 1;
     Control bar = control("HS", Kind::ScrollBar, 120, 720, 4455, 495);
     bar.tabIndex = 2;
+    bar.minimum = 0;
+    bar.maximum = 50;
     // Read with what it counts and in what unit, as the labels beside it say.
     bar.spoken = "ウインドウをスクロールさせる回数 0〜50回";
     Control count = control("Label2", Kind::Label, 1890, 1440, 315, 285, "回");

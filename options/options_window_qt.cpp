@@ -77,9 +77,9 @@ OptionsWindow::OptionsWindow(OptionsRules& rules, ScreenTable& screens)
   hs_ = new ScrollBar(Qt::Horizontal, c);
   hs_->setObjectName(qText(bar.name));
   hs_->setGeometry(twRect(bar));
-  hs_->setRange(OptionsRules::kHsMin, OptionsRules::kHsMax);
-  hs_->setSingleStep(1);
-  hs_->setPageStep(1);
+  hs_->setRange(bar.minimum, bar.maximum);
+  hs_->setSingleStep(bar.smallChange);
+  hs_->setPageStep(bar.largeChange);
   hs_->setFocusPolicy(Qt::StrongFocus);  // the tab key reaches it, the arrow keys move it
 
   const layout::Control& l2 = form.control("Label2");

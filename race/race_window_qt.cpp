@@ -2,6 +2,8 @@
 #include "race/race_window_qt.h"
 
 #include <QAccessible>
+#include <QLine>
+#include <QList>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStaticText>
@@ -97,6 +99,10 @@ class RaceCanvas : public QWidget {
     for (int k = 0; k < 6; ++k) {
       lanes_[k] = textItem(form.control("Label1(" + std::to_string(k) + ")"));
     }
+    for (const layout::Control& l : form.controls) {
+      if (l.kind == layout::Kind::Line)
+        lines_.push_back(QLine(px(l.left), px(l.top), px(l.left + l.width), px(l.top + l.height)));
+    }
     countdown_ = textItem(form.control("Label2"));
     clock_ = textItem(form.control("Label3"));
     distance_ = textItem(form.control("Label4"));
@@ -124,11 +130,7 @@ class RaceCanvas : public QWidget {
     p.drawPixmap(px(shown_.image2Left), 0, track_);
 
     p.setPen(QPen(Qt::black, 0));
-    for (int k = 0; k < 5; ++k) {
-      const int y = px(2160 + kLaneHeight * k);
-      p.drawLine(px(5040), y, 0, y);
-    }
-    p.drawLine(px(4920), px(5760), px(-120), px(5760));
+    p.drawLines(lines_);
 
     for (int k = 0; k < 6; ++k) {
       if (shown_.image1Picture[k] == RacePic::None) continue;
@@ -155,6 +157,7 @@ class RaceCanvas : public QWidget {
   }
 
   RaceControls shown_;
+  QList<QLine> lines_;  // the layout's Line1(0..5)
   QPixmap track_;
   std::array<QPixmap, 6> racers_;
   std::array<TextItem, 6> lanes_;

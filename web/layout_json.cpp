@@ -72,6 +72,12 @@ void to_json(json& j, const Control& c) {
        {"fore", c.fore},         {"back", c.back},       {"align", c.align},
        {"tabIndex", c.tabIndex}, {"picture", c.picture}, {"bordered", c.bordered},
        {"visible", c.visible},   {"enabled", c.enabled}, {"spoken", c.spoken}};
+  if (c.kind == Kind::ScrollBar) {
+    j["minimum"] = c.minimum;
+    j["maximum"] = c.maximum;
+    j["smallChange"] = c.smallChange;
+    j["largeChange"] = c.largeChange;
+  }
 }
 
 void to_json(json& j, const Form& f) {

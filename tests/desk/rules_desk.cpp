@@ -1,7 +1,13 @@
 // The desk inside the whole game: the bet area's states, "観戦", and the five menu commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+#include <vector>
+
 #include "app/game.h"
+#include "desk/desk_layout.h"
 #include "desk/roster.h"
 #include "support/fake_platform.h"
 
@@ -240,6 +246,25 @@ TEST_F(DeskFlow, PassDiscardsBetsAndOpenPanelsAndDrawsANewRosterWithTheSamePurse
          {desk.text3[0], desk.text3[1], desk.text4[0], desk.text4[1], desk.text5})
       EXPECT_EQ(t, "");
   }
+}
+
+// The window and the page find the menu's handlers by the names in the layout, not by place.
+TEST(DeskMenu, EveryCommandOfTheLayoutFindsItsHandlerByName) {
+  const std::pair<const char*, DeskRules::Command> expected[] = {{"m11", &DeskRules::restartGame},
+                                                                 {"m12", &DeskRules::quitGame},
+                                                                 {"m13", &DeskRules::openHelp},
+                                                                 {"m14", &DeskRules::skipRace},
+                                                                 {"op", &DeskRules::openOptions}};
+  const std::vector<layout::MenuCommand>& menu = deskLayout().menu;
+  ASSERT_EQ(menu.size(), std::size(expected));
+  for (const layout::MenuCommand& m : menu) {
+    SCOPED_TRACE(m.name);
+    const auto* e = std::find_if(std::begin(expected), std::end(expected),
+                                 [&](const auto& x) { return m.name == x.first; });
+    ASSERT_NE(e, std::end(expected));
+    EXPECT_EQ(DeskRules::menuCommand(m.name), e->second);
+  }
+  EXPECT_EQ(DeskRules::menuCommand("Com1"), nullptr);
 }
 
 TEST_F(DeskFlow, OptionsOpensItsScreenAndDisablesTheDesk) {
