@@ -97,18 +97,11 @@ void App::attachSound(GameSound* sound) {
 ScreenWindow* App::makeView(Screen s) {
   ScreenTable& table = platform_->screens();
   switch (s) {
-    case Screen::Title:
-      return new TitleWindow(game_->title, table);
-    case Screen::Desk:
-      return new DeskWindow(game_->desk, table);
-    case Screen::Help:
-      return new HelpWindow(game_->help, table);
-    case Screen::Race:
-      return new RaceWindow(game_->race, table);
-    case Screen::Results:
-      return new ResultsWindow(game_->results, table);
-    case Screen::Options:
-      return new OptionsWindow(game_->options, table);
+#define PERUKINA_MAKE_VIEW(type, folder) \
+  case Screen::type:                     \
+    return new type##Window(game_->folder, table);
+    PERUKINA_SCREEN_LIST(PERUKINA_MAKE_VIEW)
+#undef PERUKINA_MAKE_VIEW
   }
   return nullptr;
 }

@@ -11,10 +11,7 @@ Game::Game(Platform& p, MediaPlayer& player)
       options(state, p) {}
 
 void Game::addScreens(ScreenTable& table) {
-  table.add(Screen::Title, &title);
-  table.add(Screen::Desk, &desk);
-  table.add(Screen::Help, &help);
-  table.add(Screen::Race, &race);
-  table.add(Screen::Results, &results);
-  table.add(Screen::Options, &options);
+#define PERUKINA_ADD_SCREEN(type, folder) table.add(Screen::type, &folder);
+  PERUKINA_SCREEN_LIST(PERUKINA_ADD_SCREEN)
+#undef PERUKINA_ADD_SCREEN
 }

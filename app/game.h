@@ -26,6 +26,6 @@ struct Game {
   DeskRules desk;
   HelpRules help;
   RaceRules race;
-  ResultRules results;
+  ResultsRules results;
   OptionsRules options;
 };

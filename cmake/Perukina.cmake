@@ -5,7 +5,16 @@
 #   screens  one folder a screen: its rules, its layout, its window
 #   app      the composition root: the whole game, the window factory, main
 # Includes run one way: core <- qt <- screens <- app; the sound engine (sound/) knows core only.
-set(PERUKINA_SCREENS title desk help race results options)
+# The screens come from the game's own list, core/screen_list.h: each SCREEN(Type, folder).
+get_filename_component(perukina_root ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${perukina_root}/core/screen_list.h)
+file(READ ${perukina_root}/core/screen_list.h screen_list)
+string(REGEX MATCHALL "SCREEN\\([A-Za-z]+, *[a-z_]+\\)" screen_entries "${screen_list}")
+set(PERUKINA_SCREENS "")
+foreach(e IN LISTS screen_entries)
+  string(REGEX REPLACE "SCREEN\\([A-Za-z]+, *([a-z_]+)\\)" "\\1" folder "${e}")
+  list(APPEND PERUKINA_SCREENS ${folder})
+endforeach()
 set(PERUKINA_FOLDERS core qt ${PERUKINA_SCREENS} app)
 
 # One folder makes up to two libraries, by file name alone, so adding a file needs no edit here:

@@ -4,8 +4,17 @@
 #include <optional>
 #include <string>
 
-enum class Screen { Title, Desk, Help, Race, Results, Options };
-inline constexpr int kScreenCount = 6;
+#include "core/screen_list.h"
+
+#define PERUKINA_SCREEN_ENUM(type, folder) type,
+enum class Screen { PERUKINA_SCREEN_LIST(PERUKINA_SCREEN_ENUM) };
+#undef PERUKINA_SCREEN_ENUM
+#define PERUKINA_SCREEN_ONE(type, folder) +1
+inline constexpr int kScreenCount = 0 PERUKINA_SCREEN_LIST(PERUKINA_SCREEN_ONE);
+#undef PERUKINA_SCREEN_ONE
+#define PERUKINA_SCREEN_VALUE(type, folder) Screen::type,
+inline constexpr Screen kAllScreens[] = {PERUKINA_SCREEN_LIST(PERUKINA_SCREEN_VALUE)};
+#undef PERUKINA_SCREEN_VALUE
 inline constexpr int screenIndex(Screen s) {
   return static_cast<int>(s);
 }

@@ -1,11 +1,6 @@
 // The life of a screen, apart from any window.
 #include "core/screens.h"
 
-namespace {
-constexpr Screen kAll[] = {Screen::Title, Screen::Desk,    Screen::Help,
-                           Screen::Race,  Screen::Results, Screen::Options};
-}
-
 void ScreenTable::add(Screen s, ScreenRules* rules) {
   Entry& e = entry(s);
   e.rules = rules;
@@ -61,7 +56,7 @@ void ScreenTable::setEnabled(Screen s, bool on) {
 
 void ScreenTable::end() {
   if (ended_) return;
-  for (Screen s : kAll) {
+  for (Screen s : kAllScreens) {
     Entry& e = entry(s);
     if (!e.loaded) continue;
     e.loaded = false;
@@ -73,7 +68,7 @@ void ScreenTable::end() {
 
 bool ScreenTable::anyTimerEnabled() const {
   if (ended_) return false;
-  for (Screen s : kAll) {
+  for (Screen s : kAllScreens) {
     const Entry& e = entry(s);
     if (!e.loaded) continue;
     for (const auto& binding : e.timers) {
@@ -95,8 +90,9 @@ void ScreenTable::pulse() {
   if (ended_ || depth_ > 0) return;
   ++depth_;
   std::array<unsigned, kScreenCount> generations{};
-  for (Screen s : kAll) generations[screenIndex(s)] = entry(s).loaded ? entry(s).generation : 0;
-  for (Screen s : kAll) {
+  for (Screen s : kAllScreens)
+    generations[screenIndex(s)] = entry(s).loaded ? entry(s).generation : 0;
+  for (Screen s : kAllScreens) {
     const Entry& e = entry(s);
     if (generations[screenIndex(s)] == 0) continue;
     for (const auto& binding : e.timers) {

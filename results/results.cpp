@@ -4,20 +4,20 @@
 #include "results/board_lines.h"
 #include "results/settlement.h"
 
-void ResultRules::reset() {
+void ResultsRules::reset() {
   nam.reset();
   text1.clear();
   comVisible = false;
   timer1 = TimerControl{1, true};
 }
 
-void ResultRules::load() {
+void ResultsRules::load() {
   nam.list(state_);
   settleRace(state_);
   text1 = resultText(state_);
 }
 
-void ResultRules::raiseLines() {
+void ResultsRules::raiseLines() {
   if (nam.rise(state_)) {
     timer1.setEnabled(false);
     comVisible = true;
@@ -25,7 +25,7 @@ void ResultRules::raiseLines() {
   }
 }
 
-void ResultRules::nextRace() {
+void ResultsRules::nextRace() {
   platform_.showScreen(Screen::Desk);
   platform_.unloadScreen(Screen::Results);
 }

@@ -9,9 +9,9 @@
 #include "core/screens.h"
 #include "results/resultboard.h"
 
-class ResultRules : public ScreenRules {
+class ResultsRules : public ScreenRules {
  public:
-  ResultRules(GameState& state, Platform& platform) : state_(state), platform_(platform) {}
+  ResultsRules(GameState& state, Platform& platform) : state_(state), platform_(platform) {}
 
   void reset() override;
   void load() override;

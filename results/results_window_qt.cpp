@@ -67,7 +67,7 @@ class ResultSurface : public QWidget {
   std::array<QWidget*, 6> lines_{};
 };
 
-ResultsWindow::ResultsWindow(ResultRules& rules, ScreenTable& screens)
+ResultsWindow::ResultsWindow(ResultsRules& rules, ScreenTable& screens)
     : ScreenWindow(screens, frameOf(resultsLayout())), rules_(rules) {
   const layout::Form& form = resultsLayout();
   QWidget* c = client();

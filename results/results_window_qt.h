@@ -14,11 +14,11 @@ class ResultSurface;
 
 class ResultsWindow : public ScreenWindow {
  public:
-  ResultsWindow(ResultRules& rules, ScreenTable& screens);
+  ResultsWindow(ResultsRules& rules, ScreenTable& screens);
   void refresh() override;
 
  private:
-  ResultRules& rules_;
+  ResultsRules& rules_;
   ResultSurface* surface_;
   QTextEdit* text1_;
   QPushButton* com_;

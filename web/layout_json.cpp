@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "core/platform.h"
 #include "desk/desk_layout.h"
 #include "help/help_layout.h"
 #include "options/options_layout.h"
@@ -101,20 +102,14 @@ void to_json(json& j, const Form& f) {
 namespace {
 
 const layout::Form& formLayout(int screen) {
-  switch (screen) {
-    case 0:
-      return titleLayout();
-    case 1:
-      return deskLayout();
-    case 2:
-      return helpLayout();
-    case 3:
-      return raceLayout();
-    case 4:
-      return resultsLayout();
-    default:
-      return optionsLayout();
+  switch (static_cast<Screen>(screen)) {
+#define PERUKINA_LAYOUT(type, folder) \
+  case Screen::type:                  \
+    return folder##Layout();
+    PERUKINA_SCREEN_LIST(PERUKINA_LAYOUT)
+#undef PERUKINA_LAYOUT
   }
+  return optionsLayout();
 }
 
 }  // namespace

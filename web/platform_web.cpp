@@ -260,7 +260,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_state(int screen) {
       break;
     }
     case 4: {
-      const ResultRules& r = game->results;
+      const ResultsRules& r = game->results;
       json nam = json::array();
       for (int k = 0; k < 6; ++k) nam.push_back({r.nam.captions[k], r.nam.tops[k]});
       o["nam"] = nam;

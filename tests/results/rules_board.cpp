@@ -38,7 +38,7 @@ struct ResultScreen : ::testing::Test {
   // Bracket 2 wins at 1234; brackets 4 and 1 finish 2nd and 3rd in the same step.
   GameState state = finished({3, 1, 6, 2, 4, 5}, {1236, 1234, 1600, 1235, 1400, 1500});
   FakePlatform platform;
-  ResultRules rules{state, platform};
+  ResultsRules rules{state, platform};
   DeskProbe desk;
 
   void SetUp() override {

@@ -23,7 +23,7 @@ TEST(BoardLines, SixPlacesThenPayoutAndPurse) {
   state.purse = 10000;
 
   FakePlatform platform;
-  ResultRules results{state, platform};
+  ResultsRules results{state, platform};
   platform.screens().add(Screen::Results, &results);
   platform.showScreen(Screen::Results);
   EXPECT_TRUE(platform.said.empty()) << "nothing is said before the board has risen";
