@@ -13,19 +13,21 @@
 #include "title/title.h"
 
 struct Game {
-  Game(Platform& platform, MediaPlayer& player);
+  Game(Platform& p, MediaPlayer& music) : platform(p), player(music) {}
 
-  // Puts every screen into the table, the title to the options.
+  // Puts every screen into the table, in the order of core/screen_list.h.
   void addScreens(ScreenTable& table);
   // Program start: the title screen, nothing else loaded.
   void start() { platform.showScreen(Screen::Title); }
 
   Platform& platform;
+  MediaPlayer& player;
   GameState state;
-  TitleRules title;
-  DeskRules desk;
-  HelpRules help;
-  RaceRules race;
-  ResultsRules results;
-  OptionsRules options;
+  // One member a screen, named as its folder; a new screen is one more line here.
+  TitleRules title{state, platform};
+  DeskRules desk{state, platform};
+  HelpRules help{state, platform};
+  RaceRules race{state, platform, player};
+  ResultsRules results{state, platform};
+  OptionsRules options{state, platform};
 };
