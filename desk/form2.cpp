@@ -79,9 +79,11 @@ Form2::Form2(DeskRules& rules, ScreenTable& screens)
   // The menu: five commands on the bar itself, no drop-downs.
   auto* bar = new QMenuBar(this);
   bar->setNativeMenuBar(false);  // a global menu would take it out of the window
-  void (DeskRules::*const handlers[])() = {&DeskRules::m11Click, &DeskRules::m12Click,
-                                           &DeskRules::m13Click, &DeskRules::m14Click,
-                                           &DeskRules::opClick};
+  // Named through an alias: clang-format 14 and 19 lay a bare member-pointer declarator out
+  // differently, and the tree must read the same to both.
+  using Command = void (DeskRules::*)();
+  const Command handlers[] = {&DeskRules::m11Click, &DeskRules::m12Click, &DeskRules::m13Click,
+                              &DeskRules::m14Click, &DeskRules::opClick};
   for (size_t i = 0; i < form.menu.size() && i < std::size(handlers); ++i) {
     QAction* a = bar->addAction(qText(form.menu[i].caption));
     a->setObjectName(qText(form.menu[i].name));
