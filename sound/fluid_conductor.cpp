@@ -7,6 +7,9 @@
 #include <dlfcn.h>
 #include <fluidsynth.h>
 #include <sys/stat.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -276,7 +279,16 @@ void SynthConductor::run() {
   fluid_settings_setint(fluid.settings, "synth.dynamic-sample-loading", 1);
   fluid_settings_setnum(fluid.settings, "synth.gain", setup_.gain);
   fluid_settings_setstr(fluid.settings, "audio.pulseaudio.media-role", "game");
-  fluid.synth = new_fluid_synth(fluid.settings);
+  {
+#if defined(__SANITIZE_ADDRESS__)
+    // FluidSynth 2.4 brings libinstpatch up in here and closes it with the last synth; the close
+    // drops, unfreed, the property specs the start registered (36 blocks), each time the library
+    // comes up from nothing. Glib's frames have no frame pointers, so a suppression by name never
+    // sees them in the leak checker's stacks: what this one call allocates is not checked.
+    __lsan::ScopedDisabler libinstpatchStart;
+#endif
+    fluid.synth = new_fluid_synth(fluid.settings);
+  }
   if (!fluid.synth) return finishSetup(State::Silent);
 
   std::string fontName;

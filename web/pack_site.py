@@ -19,6 +19,7 @@ import json
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 from concurrent.futures import ProcessPoolExecutor
@@ -26,7 +27,7 @@ from pathlib import Path
 
 import brotli
 from fontTools import subset
-from fontTools.ttLib import TTFont
+from fontTools.ttLib import TTFont, newTable
 
 SLICE = 1200  # code points in each slice past the game's own
 COMPRESS = {".html", ".js", ".css", ".wasm", ".json", ".webmanifest", ".txt", ".mid", ".sf2"}
@@ -62,6 +63,19 @@ def ranges(points):
     return ", ".join(out)
 
 
+def trim_gasp(font):
+    """A gasp table padded with zeros past its ranges (Aoyagi Kouzan's has four such bytes) read
+    without the padding, which newer fontTools refuses when the subsetter reads every table."""
+    data = font.reader["gasp"] if "gasp" in font.reader else b""
+    if len(data) < 4:
+        return
+    end = 4 + 4 * struct.unpack(">H", data[2:4])[0]
+    if len(data) > end and not data[end:].strip(b"\0"):
+        table = newTable("gasp")
+        table.decompile(data[:end], font)
+        font["gasp"] = table
+
+
 def cut(job):
     face, points, out = job
     options = subset.Options()
@@ -71,6 +85,7 @@ def cut(job):
     options.layout_features = ["*"]
     options.name_IDs = ["*"]
     font = subset.load_font(face, options)
+    trim_gasp(font)
     sub = subset.Subsetter(options)
     sub.populate(unicodes=points)
     sub.subset(font)

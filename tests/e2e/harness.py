@@ -70,7 +70,12 @@ class Window:
     def click(self, x, y):
         if SCREEN["display"]:
             gx, gy, _, _ = self.geometry()
-            on_screen("xdotool", "mousemove", str(gx + x), str(gy + y), "click", "1")
+            # A compositor hands the pointer to the window under it once it has drawn the move
+            # (Weston 14 does so on its next frame), so the press comes a moment later, as a
+            # player's does.
+            on_screen("xdotool", "mousemove", str(gx + x), str(gy + y))
+            time.sleep(0.1)
+            on_screen("xdotool", "click", "1")
         else:
             # A window manager brings a clicked window to the front; the bare X server does not.
             run("xdotool", "windowraise", self.id)
@@ -185,8 +190,13 @@ class Game:
 
 
 def main(tests):
-    """Runs each test(exe) in turn; the program is the first argument."""
+    """Runs each test(exe) in turn; the program is the first argument, and the names of some of
+    the tests, when given after it, choose those alone."""
     exe = os.path.abspath(sys.argv[1])
+    if len(sys.argv) > 2:
+        unknown = set(sys.argv[2:]) - {t.__name__ for t in tests}
+        assert not unknown, f"no such test: {', '.join(sorted(unknown))}"
+        tests = [t for t in tests if t.__name__ in sys.argv[2:]]
     failed = 0
     for test in tests:
         try:

@@ -16,6 +16,8 @@ import time
 
 from harness import Game, px
 
+AMD64 = os.uname().machine == "x86_64"
+
 ID = "io.github.perukina.Perukina"
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -142,6 +144,11 @@ def check_hardening(build_dir, root):
         assert "-D_FORTIFY_SOURCE=2" in words and any(re.fullmatch(r"-O[1-3s]", w) for w in words), \
             f"{c['file']} is built without fortified calls"
         assert any(w.startswith("-ffile-prefix-map=") for w in words), f"{c['file']} keeps its build path"
+        # hardening-check finds stack-clash probes only in a function whose frame needs a loop of
+        # them, and says "unknown" of a program without one; the flag is checked here instead.
+        if AMD64:
+            assert "-fstack-clash-protection" in words and "-fcf-protection" in words, \
+                f"{c['file']} is built without stack-clash or control-flow protection"
     for path in ["usr/lib/games/perukina/perukina", "usr/lib/games/perukina/perukina-sound.so"]:
         report, text = hardening_report(os.path.join(root, path))
         for name, verdict in report.items():
@@ -150,6 +157,12 @@ def check_hardening(build_dir, root):
                 # The module's every copy and read has a bound the compiler proves, so none is
                 # turned into a checked call for the checker to see; the flag itself is checked
                 # above on every file.
+                continue
+            if name == "Branch Protection" and AMD64:
+                # AArch64's BTI and PAC marks, looked for whatever the machine (devscripts 2.25);
+                # amd64's own are IBT and SHSTK, the "Control flow integrity" line, checked here.
+                assert report.get("Control flow integrity") == "yes", \
+                    f"hardening-check on {path}:\n{text}"
                 continue
             # "(ignored)": a check that does not apply, such as PIE for a shared object.
             assert not verdict.startswith("no") or verdict.endswith("(ignored)"), \

@@ -177,7 +177,9 @@ def stays_in_front_of(game, w, owner):
     x, y, _, _ = w.geometry()
     # A point of the owner's clear of the window: its left-hand column, or its last rows.
     point = (ox + 20, oy + oh - 10) if x > ox + 40 else (ox + ow - 20, oy + oh - 10)
-    on_screen("xdotool", "mousemove", *map(str, point), "click", "1")
+    on_screen("xdotool", "mousemove", *map(str, point))
+    time.sleep(0.1)  # the pointer is the window's once the compositor has drawn the move
+    on_screen("xdotool", "click", "1")
     time.sleep(0.5)
     assert eventually(lambda: seen_whole(w), 2.0), f"the clicked {owner.name} covers {w.name}"
 
@@ -259,16 +261,17 @@ class NativeWindows:
     def open(self):
         titles, made = {}, {}
         text = open(self.log, encoding="utf-8", errors="replace").read()
+        # An object is interface@id in libwayland 1.21's log, interface#id from 1.23 on.
         for line in text.splitlines():
-            if m := re.search(r"-> xdg_surface@\d+\.get_toplevel\(new id xdg_toplevel@(\d+)",
+            if m := re.search(r"-> xdg_surface[@#]\d+\.get_toplevel\(new id xdg_toplevel[@#](\d+)",
                               line):
                 made[m.group(1)] = ""
-            elif m := re.search(r'-> xdg_toplevel@(\d+)\.set_title\("([^"]*)"\)', line):
+            elif m := re.search(r'-> xdg_toplevel[@#](\d+)\.set_title\("([^"]*)"\)', line):
                 titles[m.group(1)] = m.group(2)
-            elif m := re.search(r"-> xdg_toplevel@(\d+)\.destroy\(\)", line):
+            elif m := re.search(r"-> xdg_toplevel[@#](\d+)\.destroy\(\)", line):
                 made.pop(m.group(1), None)
                 titles.pop(m.group(1), None)
-            elif m := re.search(r"-> xdg_toplevel@(\d+)\.set_parent\(xdg_toplevel@(\d+)\)", line):
+            elif m := re.search(r"-> xdg_toplevel[@#](\d+)\.set_parent\(xdg_toplevel[@#](\d+)\)", line):
                 made[m.group(1)] = m.group(2)
         return {i: (titles.get(i, ""), parent) for i, parent in made.items()}
 

@@ -3,6 +3,7 @@ itself publishes: the actions it offers for every screen and box, its stacking o
 windows each one is transient for. Closing by the keyboard and minimising are done the way a
 player does them, through the window manager. Needs a display (scripts/with-display).
 PERUKINA_WM names another window manager to try the same (xfwm4, kwin_x11)."""
+import glob
 import os
 import re
 import shutil
@@ -106,6 +107,14 @@ WM = os.environ.get("PERUKINA_WM", "openbox")
 
 class WindowManager:
     def __init__(self):
+        self.helpers = []
+        # KWin 6 takes its shortcuts, Alt+F4 among them, from the kglobalaccel daemon, which a
+        # Plasma session starts beside it (KWin 5 carried its own).
+        daemons = glob.glob("/usr/lib/*/libexec/kglobalacceld")
+        if WM == "kwin_x11" and daemons:
+            self.helpers.append(subprocess.Popen(daemons[:1], stdout=subprocess.DEVNULL,
+                                                 stderr=subprocess.DEVNULL))
+            time.sleep(1)
         command = ["openbox", "--sm-disable"] if WM == "openbox" else [WM]
         self.proc = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.time() + 10
@@ -115,8 +124,9 @@ class WindowManager:
             time.sleep(0.1)
 
     def stop(self):
-        self.proc.terminate()
-        self.proc.wait(5)
+        for p in [self.proc] + self.helpers:
+            p.terminate()
+            p.wait(5)
 
 
 def every_screen_and_box(exe):

@@ -251,13 +251,20 @@ TEST(SoundEngine, HostileMusicHoldsNothingUpAndEndsWithTheRace) {
     f.endTick = 5000;
     std::ofstream(dir / "drone.mid", std::ios::binary) << smf::write(f);
   }
+  const uintmax_t begun = fs::file_size(raw);
   raceStep(engine->player(), (dir / "drone.mid").string());
   settle(*engine);
   std::this_thread::sleep_for(500ms);
   engine->player().close();
   std::this_thread::sleep_for(1000ms);
   const uintmax_t closed = fs::file_size(raw);
-  EXPECT_GT(peakFrom(raw, closed - 4 * 44100), 8000) << "the drone was heard";
+  // Still sounding when the screen closes: against its own loudest, not a level, since how loud
+  // the NRPN leaves it is the synthesizer's (FluidSynth 2.3 ignores it, 2.4 renders the
+  // channels some 17 dB softer and the drum silent).
+  const int loudest = peakFrom(raw, begun);
+  const int atClose = peakFrom(raw, closed - 4 * 44100);
+  EXPECT_GT(atClose, 1000) << "the drone was heard";
+  EXPECT_GT(atClose, loudest / 4) << "the drone still held when the race closed";
   std::this_thread::sleep_for(300ms);
   // Only the reverb's last ring, far below hearing (the server's stream is corked by then).
   EXPECT_LT(peakFrom(raw, closed), 64) << "silence a second after the close";

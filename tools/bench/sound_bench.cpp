@@ -81,9 +81,8 @@ int main(int argc, char** argv) {
   std::sort(latencies.begin(), latencies.end());
   const double median = latencies.empty() ? -1 : latencies[latencies.size() / 2];
   const double longest = latencies.empty() ? -1 : latencies.back();
-  auto ms = [&](int64_t PulseOutput::Report::*field) {
-    return worst ? (*worst).*field / 1000.0 : -1.0;
-  };
+  using Field = int64_t PulseOutput::Report::*;  // an alias both clang-format 14 and 19 agree on
+  auto ms = [&](Field field) { return worst ? (*worst).*field / 1000.0 : -1.0; };
   const auto ending = Clock::now();
   engine.reset();
   const double endMs = std::chrono::duration<double, std::milli>(Clock::now() - ending).count();
