@@ -175,22 +175,28 @@ def inline_scripts(html):
         yield body
 
 
-def policy(pages):
+def policy(page):
+    """The page's own policy, carried in the page: its hashes change with every build, and a
+    host's configuration then need not."""
     hashes = sorted({"'sha256-" + base64.b64encode(hashlib.sha256(b.encode()).digest()).decode() + "'"
-                     for text in pages for b in inline_scripts(text)})
+                     for b in inline_scripts(page)})
     # The rules are WebAssembly, compiled by the page; the pictures' empty stand-in is a data:
     # URL; the windows are placed by style attributes.
     return ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval' " + " ".join(hashes)
             + "; style-src 'self' 'unsafe-inline'; img-src 'self' data:; object-src 'none'; "
-            "base-uri 'self'; form-action 'none'; frame-ancestors 'self'")
+            "base-uri 'self'; form-action 'none'")
 
 
-def host_configs(site, hosts, csp, top_hashed):
+# What a host sends with every file; the page's scripts are its own policy's business.
+HOST_POLICY = "object-src 'none'; base-uri 'self'; form-action 'none'; frame-ancestors 'self'"
+
+
+def host_configs(site, hosts, top_hashed):
     """What nginx, Apache and hosts that read a _headers file need to send the site light and
     fresh: the .br/.gz beside each file, the types, a year for hashed names, no-cache for the
     rest (the page, its worker, its manifest), the page's security headers."""
     security = [("X-Content-Type-Options", "nosniff"), ("X-Frame-Options", "SAMEORIGIN"),
-                ("Content-Security-Policy", csp)]
+                ("Content-Security-Policy", HOST_POLICY)]
     immutable = "public, max-age=31536000, immutable"
 
     def nginx(brotli):
@@ -378,9 +384,15 @@ def main():
     worker = f"const VERSION = {json.dumps(version)};\nconst KEEP = {json.dumps(keep)};\n" + worker
     (site / "sw.js").write_text(worker, encoding="utf-8")
 
-    csp = policy((site / p).read_text(encoding="utf-8") for p in sorted(PAGES))
+    for name in sorted(PAGES):
+        path = site / name
+        text = path.read_text(encoding="utf-8")
+        meta = f'<meta http-equiv="Content-Security-Policy" content="{policy(text)}">'
+        assert '<meta charset="utf-8">' in text
+        path.write_text(text.replace('<meta charset="utf-8">', f'<meta charset="utf-8">\n{meta}', 1),
+                        encoding="utf-8")
     top_hashed = sorted(p.name for p in site.iterdir() if p.is_file() and re.search(HASHED, p.name))
-    host_configs(site, site.parent / "hosts", csp, top_hashed)
+    host_configs(site, site.parent / "hosts", top_hashed)
 
     with ProcessPoolExecutor(max_workers=jobs) as pool:
         list(pool.map(compress, [p for p in site.rglob("*") if p.is_file() and p.suffix in COMPRESS]))
