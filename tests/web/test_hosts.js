@@ -6,7 +6,7 @@
 // change shows, the tab left open on the old version told of the new one only between races,
 // the page offline after the update in all its faces, and another app's cache on the origin
 // untouched. Before that: the same stage packed twice gives the same site byte for byte.
-//   node tests/web/test_hosts.js <web build folder>
+//   node tests/web/test_hosts.js <web build folder> [screenshot folder]
 "use strict";
 const path = require("path");
 const fs = require("fs");
@@ -17,6 +17,12 @@ const assert = require("assert/strict");
 const puppeteer = require(path.join(__dirname, "../../web/node_modules/puppeteer-core"));
 
 const build = path.resolve(process.argv[2] || "build/web");
+const shots = process.argv[3] ? path.resolve(process.argv[3]) : null;
+async function shot(page, name) {
+  if (!shots) return;
+  fs.mkdirSync(shots, { recursive: true });
+  await page.screenshot({ path: path.join(shots, name + ".png") });
+}
 const repo = path.join(__dirname, "../..");
 const chromium = process.env.PERUKINA_CHROMIUM || "/usr/bin/chromium";
 const firefoxEsr = process.env.PERUKINA_FIREFOX || "/usr/bin/firefox-esr";
@@ -265,11 +271,13 @@ async function cycle(hostName, browserName, first, second) {
     // server) without the line, and has it again once the race is over.
     await old.bringToFront();
     await old.waitForSelector("#update:not([hidden])", { timeout: 20000 });
+    await shot(old, `${hostName}-${browserName}-told`);
     assert.equal(await old.$eval("#update", (e) => e.textContent), "新しい版があります。読み込み直す");
     await race(old, async () => assert.ok(await old.$eval("#update", (e) => e.hidden), "no line during a race"));
     await old.waitForSelector("#update:not([hidden])", { timeout: 5000 });
     assert.equal(await changed(old), false, "the old tab keeps its version");
     assert.deepEqual(old.errors, []);
+    assert.deepEqual(await old.evaluate(() => window.violations), [], "the old tab within its policy");
     row.race = "ok";
     assert.equal(await page.evaluate(() => caches.has("another-game")), true, "another app's cache kept");
 
@@ -280,7 +288,7 @@ async function cycle(hostName, browserName, first, second) {
     await visit(browser, host.url, page);
     assert.ok(await changed(page), "offline: the new version");
     await facesWhole(page);
-    await page.screenshot({ path: path.join(tmp, `${hostName}-${browserName}-offline.png`) });
+    await shot(page, `${hostName}-${browserName}-offline`);
     row.offline = "ok";
   } finally {
     await browser.close().catch(() => null);
