@@ -241,6 +241,30 @@ async function facesWhole(page) {
   assert.deepEqual(faces, { failed: [], missing: [] }, "faces offline");
 }
 
+// What a host with the build's help sends: the types, the caching, the security headers.
+async function headers(url, build) {
+  const index = fs.readFileSync(path.join(build, "site/index.html"), "utf8");
+  const wasm = /perukina\.[0-9a-f]{10}\.wasm/.exec(index)[0];
+  const sf2 = /assets\/TimGM6mb\.[0-9a-f]{10}\.sf2/.exec(index)[0];
+  // [path, type, cache-control, encoding asked for, encoding sent]
+  for (const [p, type, cache, ask, coding] of [
+    ["", /^text\/html/, /^no-cache$/, "gzip", "gzip"],
+    ["manifest.webmanifest", /^application\/manifest\+json/, /^no-cache$/, "identity", undefined],
+    [wasm, /^application\/wasm$/, /immutable/, "gzip, br", "br"],
+    [sf2, /^audio\/x-soundfont$/, /immutable/, "gzip", "gzip"],
+  ]) {
+    const res = await fetch(url + p, { headers: { "Accept-Encoding": ask } });
+    await res.arrayBuffer();
+    assert.equal(res.status, 200, p);
+    assert.match(res.headers.get("content-type"), type, p);
+    assert.match(res.headers.get("cache-control"), cache, p);
+    assert.equal(res.headers.get("content-encoding") || undefined, coding, p);
+    assert.equal(res.headers.get("x-content-type-options"), "nosniff", p);
+    assert.equal(res.headers.get("x-frame-options"), "SAMEORIGIN", p);
+    if (p === "") assert.match(res.headers.get("content-security-policy") || "", /frame-ancestors 'self'/, p);
+  }
+}
+
 // One host in one browser: returns its row of the table.
 async function cycle(hostName, browserName, first, second) {
   const row = { host: hostName, browser: browserName };
@@ -248,6 +272,7 @@ async function cycle(hostName, browserName, first, second) {
   let host = await startHost(hostName, path.join(first, "hosts"));
   const browser = await launch(browserName);
   try {
+    if (hostName !== "http.server") await headers(host.url, first);
     const old = await visit(browser, host.url);
     row.bytes = await bytesBeforeTitle(old);
     row.title = "ok";
@@ -278,11 +303,23 @@ async function cycle(hostName, browserName, first, second) {
     assert.equal(await changed(old), false, "the old tab keeps its version");
     assert.deepEqual(old.errors, []);
     assert.deepEqual(await old.evaluate(() => window.violations), [], "the old tab within its policy");
+    // A file only the first build had, gone from the server, is still there for that tab.
+    const oldStyle = /game\.[0-9a-f]{10}\.css/.exec(fs.readFileSync(path.join(first, "site/index.html"), "utf8"))[0];
+    assert.ok(!fs.existsSync(path.join(placed, oldStyle)), "the first build's style is gone from the host");
+    assert.equal(await old.evaluate((u) => fetch(u).then((r) => r.status), oldStyle), 200, "the old tab's files kept");
     row.race = "ok";
     assert.equal(await page.evaluate(() => caches.has("another-game")), true, "another app's cache kept");
 
-    // Offline after the update: the new version, in all its faces.
+    // Once the old tab is gone, so is its version's cache.
     await old.close();
+    await page.reload({ waitUntil: "load" });
+    await page.waitForFunction(
+      async (v) => (await caches.keys()).filter((n) => n.startsWith("perukina ")).every((n) => n.endsWith(" " + v)),
+      { timeout: 10000, polling: 200 },
+      newVersion,
+    );
+
+    // Offline after the update: the new version, in all its faces.
     await stop(host.proc);
     await page.bringToFront();
     await visit(browser, host.url, page);
