@@ -48,12 +48,12 @@ function watchForUpdates() {
     attributes: true,
     attributeFilter: ["hidden"],
   });
-  // A tab left open asks for a new worker when it comes back to the front.
-  document.addEventListener("visibilitychange", () => {
-    if (document.hidden) return;
+  // A tab left open asks for a new worker when it comes back to the front, and hourly.
+  const ask = () =>
     navigator.serviceWorker
       .getRegistration()
       .then((r) => r && r.update())
       .catch(() => null);
-  });
+  document.addEventListener("visibilitychange", () => document.hidden || ask());
+  setInterval(ask, 3600 * 1000);
 }
