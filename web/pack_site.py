@@ -224,8 +224,10 @@ def host_configs(site, hosts, top_hashed):
     (hosts / "nginx-brotli.conf").write_text(nginx(True), encoding="utf-8")
 
     coded = "|".join(e.lstrip(".") for e in sorted(COMPRESS))
-    types = "".join(f"AddType {t}{'; charset=utf-8' if t in CHARSET or t == 'text/html' else ''} .{e}\n"
-                    for e, t in TYPES.items())
+    texts = [e for e, t in TYPES.items() if t in CHARSET or t == "text/html"]
+    typed = lambda t: t + (";charset=utf-8" if t in CHARSET or t == "text/html" else "")
+    types = "".join(f"AddType {t} .{e}\n" for e, t in TYPES.items())
+    types += "AddCharset utf-8 " + " ".join("." + e for e in texts) + "\n"
     apache = (
         "# The game's site for Apache (mod_rewrite, mod_headers, mod_mime): this file stays at\n"
         "# the top of the site folder, with AllowOverride FileInfo Indexes for it.\n"
@@ -237,7 +239,7 @@ def host_configs(site, hosts, top_hashed):
             f'  RewriteCond "%{{REQUEST_FILENAME}}.{ext}" -s\n'
             f'  RewriteRule "^(.*)\\.({coded})$" "$1.$2.{ext}" [QSA]\n'
             for token, ext in (("br", "br"), ("gzip", "gz")))
-        + "".join(f'  RewriteRule "\\.{e}\\.(br|gz)$" "-" [T={t},E=no-gzip:1,E=no-brotli:1]\n'
+        + "".join(f'  RewriteRule "\\.{e}\\.(br|gz)$" "-" [T={typed(t)},E=no-gzip:1,E=no-brotli:1]\n'
                   for e, t in TYPES.items() if "." + e in COMPRESS)
         + "</IfModule>\n"
         "<IfModule mod_headers.c>\n"

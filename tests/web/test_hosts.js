@@ -1,6 +1,6 @@
 // The page as someone who puts it up would serve it: under /games/perukina/ on web/serve.js,
-// on Debian's nginx with the build's snippet, and on `python3 -m http.server` with no help at
-// all; in Chromium and in Firefox ESR with the service worker on. For each: a first visit
+// on Debian's nginx with the build's snippet, on Debian's Apache with the build's .htaccess,
+// and on `python3 -m http.server` with no help at all; in Chromium and in Firefox ESR with the service worker on. For each: a first visit
 // (bytes before the title), then a second build with one visible change put up over it (the
 // old files removed, the first build's dated ten days back), returning visits until the
 // change shows, the tab left open on the old version told of the new one only between races,
@@ -135,6 +135,30 @@ http {
       stdio: ["ignore", "ignore", "inherit"],
       ...ids,
     });
+  },
+  // Debian's Apache with the modules the build's .htaccess uses, the site's folder open to it.
+  apache: async (port) => {
+    const prefix = path.join(tmp, "apache");
+    const mods = "/usr/lib/apache2/modules";
+    fs.rmSync(prefix, { recursive: true, force: true });
+    fs.mkdirSync(prefix);
+    const conf = `ServerRoot ${prefix}
+PidFile ${prefix}/httpd.pid
+ErrorLog ${prefix}/error.log
+Listen 127.0.0.1:${port}
+ServerName localhost
+${["mpm_event", "authz_core", "dir", "mime", "rewrite", "headers"].map((m) => `LoadModule ${m}_module ${mods}/mod_${m}.so`).join("\n")}
+TypesConfig /etc/mime.types
+DocumentRoot ${docroot}
+<Directory ${docroot}>
+  AllowOverride FileInfo Indexes
+  Require all granted
+</Directory>
+`;
+    fs.writeFileSync(path.join(prefix, "httpd.conf"), conf);
+    const ids = process.getuid() === 0 ? { uid: 65534, gid: 65534 } : {};
+    if (ids.uid) execFileSync("chown", ["-R", "65534:65534", prefix]);
+    return spawn("/usr/sbin/apache2", ["-f", path.join(prefix, "httpd.conf"), "-X"], { stdio: ["ignore", "ignore", "inherit"], ...ids });
   },
   "http.server": async (port) =>
     spawn("/usr/bin/python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", docroot], { stdio: "ignore" }),
@@ -364,12 +388,14 @@ async function cycle(hostName, browserName, first, second) {
     for (const r of rows)
       console.log(`${r.host.padEnd(12)} ${r.browser.padEnd(9)} ${r.title.padEnd(5)} ${r.race.padEnd(4)} ${r.offline.padEnd(7)} visit ${r.update}  ${r.bytes}`);
     // Where the host sends the page no-cache, the first visit after the deploy; where it
-    // sends nothing, within two. nginx with the snippet sends what serve.js sends.
+    // sends nothing, within two. nginx and Apache with the build's files send what serve.js sends.
     for (const r of rows) assert.ok(r.update <= (r.host === "http.server" ? 2 : 1), `${r.host} ${r.browser}: visit ${r.update}`);
     for (const b of ["chromium", "firefox"]) {
       const own = rows.find((r) => r.host === "serve.js" && r.browser === b).bytes;
-      const nginx = rows.find((r) => r.host === "nginx" && r.browser === b).bytes;
-      assert.ok(Math.abs(nginx - own) <= own * 0.1, `${b}: nginx ${nginx} B against serve.js ${own} B`);
+      for (const h of ["nginx", "apache"]) {
+        const theirs = rows.find((r) => r.host === h && r.browser === b).bytes;
+        assert.ok(Math.abs(theirs - own) <= own * 0.1, `${b}: ${h} ${theirs} B against serve.js ${own} B`);
+      }
     }
     console.log(`ok: every host and browser (${Math.round((Date.now() - started) / 1000)} s)`);
   } catch (e) {
