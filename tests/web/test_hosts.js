@@ -190,20 +190,18 @@ async function launch(browserName) {
     : puppeteer.launch({ executablePath: chromium, headless: true, args: ["--no-sandbox", "--mute-audio"] });
 }
 
-async function visit(browser, url, page) {
-  if (!page) {
-    page = await browser.newPage();
-    page.errors = [];
-    page.on("pageerror", (e) => page.errors.push(e.message));
-    await page.setViewport({ width: 1000, height: 720 });
-    await page.evaluateOnNewDocument(() => {
-      window.violations = [];
-      document.addEventListener("securitypolicyviolation", (e) => window.violations.push(e.violatedDirective + " " + e.blockedURI));
-    });
-    await page.goto(url, { waitUntil: "load" });
-  } else {
-    await page.reload({ waitUntil: "load" });
-  }
+// A visit as a returning player makes one: a new tab, the address opened (not a reload,
+// which would revalidate the page on its own).
+async function visit(browser, url) {
+  const page = await browser.newPage();
+  page.errors = [];
+  page.on("pageerror", (e) => page.errors.push(e.message));
+  await page.setViewport({ width: 1000, height: 720 });
+  await page.evaluateOnNewDocument(() => {
+    window.violations = [];
+    document.addEventListener("securitypolicyviolation", (e) => window.violations.push(e.violatedDirective + " " + e.blockedURI));
+  });
+  await page.goto(url, { waitUntil: "load" });
   await page.waitForFunction(() => window.perukina && window.perukina.ready && performance.getEntriesByName("title-painted").length, {
     timeout: 30000,
   });
@@ -307,7 +305,8 @@ async function cycle(hostName, browserName, first, second) {
     const newVersion = versionOf(path.join(second, "site"));
     let page = null;
     for (let n = 1; n <= 5 && !row.update; n++) {
-      page = await visit(browser, host.url, page);
+      if (page) await page.close();
+      page = await visit(browser, host.url);
       if (await changed(page)) row.update = n;
       else await sleep(1000); // the new worker's install, as between two real visits
     }
@@ -336,7 +335,8 @@ async function cycle(hostName, browserName, first, second) {
 
     // Once the old tab is gone, so is its version's cache.
     await old.close();
-    await page.reload({ waitUntil: "load" });
+    await page.close();
+    page = await visit(browser, host.url);
     await page.waitForFunction(
       async (v) => (await caches.keys()).filter((n) => n.startsWith("perukina ")).every((n) => n.endsWith(" " + v)),
       { timeout: 10000, polling: 200 },
@@ -345,8 +345,8 @@ async function cycle(hostName, browserName, first, second) {
 
     // Offline after the update: the new version, in all its faces.
     await stop(host.proc);
-    await page.bringToFront();
-    await visit(browser, host.url, page);
+    await page.close();
+    page = await visit(browser, host.url);
     assert.ok(await changed(page), "offline: the new version");
     await facesWhole(page);
     await shot(page, `${hostName}-${browserName}-offline`);
