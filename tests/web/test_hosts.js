@@ -164,9 +164,16 @@ DocumentRoot ${docroot}
     spawn("/usr/bin/python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", docroot], { stdio: "ignore" }),
 };
 
+// Servers still running when the run is cut short (a timeout's SIGTERM) go with it.
+const running = new Set();
+process.on("exit", () => running.forEach((p) => p.exitCode === null && p.kill("SIGKILL")));
+process.on("SIGTERM", () => process.exit(1));
+
 async function startHost(name, snippets) {
   const port = await freePort();
   const proc = await HOSTS[name](port, snippets);
+  running.add(proc);
+  proc.once("exit", () => running.delete(proc));
   await listening(port);
   return { proc, url: `http://127.0.0.1:${port}${SUB}` };
 }
