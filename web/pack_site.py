@@ -12,7 +12,12 @@
 - The game's page gets the title's description inline, as the rules give it, so it can draw
   the title while the rules are still coming.
 - Every file that compresses is stored beside itself as .br and .gz, for the server to send.
+- The page carries its version, which the service worker checks before it keeps the page.
+- Beside the site, what common hosts read (an nginx snippet, an Apache .htaccess, a _headers
+  file): the precompressed files, the types, the caching and the page's security headers.
+- The same sources give the same site, byte for byte: the version changes only with the game.
 """
+import base64
 import gzip
 import hashlib
 import json
@@ -155,10 +160,122 @@ def compress(path):
 
 
 def make_icon(source, size, out):
-    # The title's own icon, enlarged pixel for pixel on the title's magenta.
+    # The title's own icon, enlarged pixel for pixel on the title's magenta. Without the time
+    # ImageMagick writes in (a tIME chunk, date: texts) a rebuild gives the same file.
     subprocess.run(["convert", str(source), "-filter", "point", "-resize", f"{size}x{size}",
                     "-background", "#FF00FF", "-gravity", "center", "-extent", f"{size}x{size}",
+                    "-strip", "-define", "png:exclude-chunks=date,time",
                     "PNG32:" + str(out)], check=True)
+
+
+HASHED = r"\.[0-9a-f]{10}\.[a-z0-9]+$"
+# The types of every kind of file the site holds, for hosts that know only some of them.
+TYPES = {
+    "html": "text/html", "js": "text/javascript", "css": "text/css", "json": "application/json",
+    "webmanifest": "application/manifest+json", "wasm": "application/wasm", "png": "image/png",
+    "woff2": "font/woff2", "mid": "audio/midi", "sf2": "audio/x-soundfont", "txt": "text/plain",
+}
+CHARSET = ["text/css", "text/javascript", "application/json", "application/manifest+json",
+           "text/plain"]
+
+
+def inline_scripts(html):
+    """The scripts written into a page that the browser runs (an import map counts; a JSON
+    data block does not), exactly as the policy hashes them."""
+    for attrs, body in re.findall(r"<script(\s[^>]*)?>(.*?)</script>", html, re.S):
+        attrs = attrs or ""
+        kind = re.search(r'type="([^"]*)"', attrs)
+        if "src=" in attrs or (kind and kind.group(1) not in ("module", "importmap", "text/javascript")):
+            continue
+        yield body
+
+
+def policy(page):
+    """The page's own policy, carried in the page: its hashes change with every build, and a
+    host's configuration then need not."""
+    hashes = sorted({"'sha256-" + base64.b64encode(hashlib.sha256(b.encode()).digest()).decode() + "'"
+                     for b in inline_scripts(page)})
+    # The rules are WebAssembly, compiled by the page; the pictures' empty stand-in is a data:
+    # URL; the windows are placed by style attributes.
+    return ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval' " + " ".join(hashes)
+            + "; style-src 'self' 'unsafe-inline'; img-src 'self' data:; object-src 'none'; "
+            "base-uri 'self'; form-action 'none'")
+
+
+# What a host sends with every file; the page's scripts are its own policy's business.
+HOST_POLICY = "object-src 'none'; base-uri 'self'; form-action 'none'; frame-ancestors 'self'"
+
+
+def host_configs(site, hosts, top_hashed):
+    """What nginx, Apache and hosts that read a _headers file need to send the site light and
+    fresh: the .br/.gz beside each file, the types, a year for hashed names, no-cache for the
+    rest (the page, its worker, its manifest), the page's security headers."""
+    security = [("X-Content-Type-Options", "nosniff"), ("X-Frame-Options", "SAMEORIGIN"),
+                ("Content-Security-Policy", HOST_POLICY)]
+    immutable = "public, max-age=31536000, immutable"
+
+    def nginx(brotli):
+        adds = "".join(f'    add_header {k} "{v}" always;\n' for k, v in security)
+        types = "".join(f"    {t} {e};\n" for e, t in TYPES.items())
+        return (
+            "# The game's site for nginx: include this inside the location (or server) that serves\n"
+            "# the site folder, e.g. location /games/perukina/ { include .../nginx"
+            + ("-brotli" if brotli else "") + ".conf; }\n"
+            + ("# Needs the brotli static module (Debian: libnginx-mod-http-brotli-static).\n"
+               "brotli_static on;\n" if brotli else "")
+            + "gzip_static on;\ngzip_vary on;\n"
+            "# The whole site's types: a types block here stands for the server's own list.\n"
+            "types {\n" + types + "}\ndefault_type application/octet-stream;\n"
+            "charset utf-8;\ncharset_types " + " ".join(CHARSET) + ";\n"
+            "# The page, its worker and its manifest keep their names: asked again on every visit.\n"
+            'add_header Cache-Control "no-cache" always;\n' + adds.replace("    ", "")
+            + f'# Names with their content\'s hash never change.\nlocation ~ "{HASHED}" {{\n'
+            f'    add_header Cache-Control "{immutable}" always;\n' + adds + "}\n"
+            "location ~ /\\. {\n    return 404;\n}\n"
+        )
+
+    hosts.mkdir(parents=True, exist_ok=True)
+    (hosts / "nginx.conf").write_text(nginx(False), encoding="utf-8")
+    (hosts / "nginx-brotli.conf").write_text(nginx(True), encoding="utf-8")
+
+    coded = "|".join(e.lstrip(".") for e in sorted(COMPRESS))
+    texts = [e for e, t in TYPES.items() if t in CHARSET or t == "text/html"]
+    typed = lambda t: t + (";charset=utf-8" if t in CHARSET or t == "text/html" else "")
+    types = "".join(f"AddType {t} .{e}\n" for e, t in TYPES.items())
+    types += "AddCharset utf-8 " + " ".join("." + e for e in texts) + "\n"
+    apache = (
+        "# The game's site for Apache (mod_rewrite, mod_headers, mod_mime): this file stays at\n"
+        "# the top of the site folder, with AllowOverride FileInfo Indexes for it.\n"
+        + types + "DirectoryIndex index.html\n"
+        "<IfModule mod_rewrite.c>\n  RewriteEngine On\n"
+        "  # The .br or .gz the build left beside a file, to a browser that takes it.\n"
+        + "".join(
+            f'  RewriteCond "%{{HTTP:Accept-Encoding}}" "{token}"\n'
+            f'  RewriteCond "%{{REQUEST_FILENAME}}.{ext}" -s\n'
+            f'  RewriteRule "^(.*)\\.({coded})$" "$1.$2.{ext}" [QSA]\n'
+            for token, ext in (("br", "br"), ("gzip", "gz")))
+        + "".join(f'  RewriteRule "\\.{e}\\.(br|gz)$" "-" [T={typed(t)},E=no-gzip:1,E=no-brotli:1]\n'
+                  for e, t in TYPES.items() if "." + e in COMPRESS)
+        + "</IfModule>\n"
+        "<IfModule mod_headers.c>\n"
+        f'  <FilesMatch "\\.({coded})\\.br$">\n    Header set Content-Encoding br\n  </FilesMatch>\n'
+        f'  <FilesMatch "\\.({coded})\\.gz$">\n    Header set Content-Encoding gzip\n  </FilesMatch>\n'
+        '  Header append Vary "Accept-Encoding"\n'
+        + "".join(f'  Header always set {k} "{v}"\n' for k, v in security)
+        + '  Header set Cache-Control "no-cache"\n'
+        f'  <FilesMatch "{HASHED[:-1]}(\\.br|\\.gz)?$">\n'
+        f'    Header set Cache-Control "{immutable}"\n  </FilesMatch>\n'
+        "</IfModule>\n"
+    )
+    (site / ".htaccess").write_text(apache, encoding="utf-8")
+
+    # Hosts that read _headers (paths from the site's top) compress on their own.
+    rules = [("/*", security)]
+    rules += [(p, [("Cache-Control", "no-cache")]) for p in ("/", "/index.html", "/sw.js", "/manifest.webmanifest")]
+    rules += [(f"/{d}/*", [("Cache-Control", immutable)]) for d in ("assets", "fonts", "vendor")]
+    rules += [("/" + n, [("Cache-Control", immutable)]) for n in top_hashed]
+    (site / "_headers").write_text(
+        "".join(f"{p}\n" + "".join(f"  {k}: {v}\n" for k, v in hs) for p, hs in rules), encoding="utf-8")
 
 
 def main():
@@ -272,10 +389,27 @@ def main():
         v for k, v in names.items()
         if not (k.startswith("fonts/") and not re.search(r"-[01]\.woff2$", k))
     )
-    version = digest(json.dumps(keep).encode())
+    # One version is one whole site: what it keeps, the page, its manifest and its worker.
     worker = (site / "sw.js").read_text(encoding="utf-8")
+    index = site / "index.html"
+    page = index.read_text(encoding="utf-8")
+    version = digest(json.dumps(keep).encode() + page.encode() + worker.encode()
+                     + (site / "manifest.webmanifest").read_bytes())
+    assert "<!-- the version -->" in page
+    page = page.replace("<!-- the version -->", f'<meta name="perukina-version" content="{version}">')
+    index.write_text(page, encoding="utf-8")
     worker = f"const VERSION = {json.dumps(version)};\nconst KEEP = {json.dumps(keep)};\n" + worker
     (site / "sw.js").write_text(worker, encoding="utf-8")
+
+    for name in sorted(PAGES):
+        path = site / name
+        text = path.read_text(encoding="utf-8")
+        meta = f'<meta http-equiv="Content-Security-Policy" content="{policy(text)}">'
+        assert '<meta charset="utf-8">' in text
+        path.write_text(text.replace('<meta charset="utf-8">', f'<meta charset="utf-8">\n{meta}', 1),
+                        encoding="utf-8")
+    top_hashed = sorted(p.name for p in site.iterdir() if p.is_file() and re.search(HASHED, p.name))
+    host_configs(site, site.parent / "hosts", top_hashed)
 
     with ProcessPoolExecutor(max_workers=jobs) as pool:
         list(pool.map(compress, [p for p in site.rglob("*") if p.is_file() and p.suffix in COMPRESS]))

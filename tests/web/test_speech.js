@@ -6,6 +6,7 @@
 //   node tests/web/test_speech.js <site folder>
 "use strict";
 const path = require("path");
+const fs = require("fs");
 const assert = require("assert/strict");
 const puppeteer = require(path.join(__dirname, "../../web/node_modules/puppeteer-core"));
 const { serveSite } = require("./serve_site");
@@ -65,7 +66,8 @@ async function treeProblems(page, screen) {
 const axeSource = path.join(__dirname, "../../web/node_modules/axe-core/axe.min.js");
 const axeFigures = [];
 async function axeViolations(page, screen) {
-  if (!(await page.evaluate(() => !!window.axe))) await page.addScriptTag({ path: axeSource });
+  // Run as the test's own code, not as a script element, which the page's policy refuses.
+  if (!(await page.evaluate(() => !!window.axe))) await page.evaluate(fs.readFileSync(axeSource, "utf8"));
   const found = await page.evaluate(async () => {
     // The title's two painted lines keep the game's own colours (yellow and blue on magenta,
     // 2.9 and 2.7 to 1): the title's look, not a control; everything else is held to axe.

@@ -153,6 +153,7 @@ function afterTitle() {
   document.addEventListener("keydown", synthesizer, true);
   if ("serviceWorker" in navigator && window.isSecureContext) {
     navigator.serviceWorker.register("sw.js").catch(() => null);
+    watchForUpdates();
   }
 }
 
