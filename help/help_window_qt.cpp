@@ -100,6 +100,12 @@ HelpWindow::HelpWindow(HelpRules& rules, ScreenTable& screens)
   command1_->setFocus();
 }
 
-void HelpWindow::closeRequested() {
-  dispatch([this] { rules_.closeByButton(); });
+// Escape goes back, as "戻ります" does.
+bool Form3::escapePressed() {
+  dispatch([this] { rules_.command1Click(); });
+  return true;
+}
+
+void Form3::closeRequested() {
+  dispatch([this] { rules_.closeButtonClick(); });
 }

@@ -83,5 +83,4 @@ class QtPlatform : public Platform, public ScreenViews {
   bool timersStarted_ = false;
   bool pulsing_ = false;
   Speaker speaker_;
-  std::optional<Screen> speakingScreen_;
 };
