@@ -101,11 +101,11 @@ HelpWindow::HelpWindow(HelpRules& rules, ScreenTable& screens)
 }
 
 // Escape goes back, as "戻ります" does.
-bool Form3::escapePressed() {
-  dispatch([this] { rules_.command1Click(); });
+bool HelpWindow::escapePressed() {
+  dispatch([this] { rules_.closeHelp(); });
   return true;
 }
 
-void Form3::closeRequested() {
-  dispatch([this] { rules_.closeButtonClick(); });
+void HelpWindow::closeRequested() {
+  dispatch([this] { rules_.closeByButton(); });
 }

@@ -122,7 +122,7 @@ void OptionsWindow::fitLabel2() {
 }
 
 // Escape closes the options, as "もういいよ" does.
-bool Form6::escapePressed() {
-  dispatch([this] { rules_.command1Click(); });
+bool OptionsWindow::escapePressed() {
+  dispatch([this] { rules_.closeOptions(); });
   return true;
 }

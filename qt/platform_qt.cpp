@@ -3,15 +3,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
-#include <QDateTime>
 #include <QWindow>
-#include <cstdio>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "qt/screen_window_qt.h"
 #include "qt/windowhints_qt.h"
@@ -21,7 +21,7 @@ QtPlatform::QtPlatform(ViewFactory factory, std::function<void()> beep)
       beep_(std::move(beep)),
       // Lines go to the screen in front, where the player is.
       speaker_([this] {
-        auto* v = static_cast<FormView*>(boxOwner());
+        auto* v = static_cast<ScreenWindow*>(boxOwner());
         return v ? v->statusBar() : nullptr;
       }) {
   screens_.setViews(this);

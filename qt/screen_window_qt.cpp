@@ -39,7 +39,7 @@ ScreenWindow::ScreenWindow(ScreenTable& screens, const Frame& frame)
                                          : WindowKind::Screen);
 }
 
-QWidget* FormView::statusBar() {
+QWidget* ScreenWindow::statusBar() {
   if (!statusBar_) statusBar_ = makeStatusBar(client_);
   return statusBar_;
 }

@@ -46,7 +46,7 @@ void Speaker::next() {
 #endif
     // Older lines leave the bar; the newest stay to be read again.
     const QList<QWidget*> lines = bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (int i = 0; i + kKeptLines <= lines.size(); ++i) lines[i]->deleteLater();
+    for (int i = 0; i + kKeptLines <= lines.size(); ++i) delete lines[i];
     auto* line = new QWidget(bar);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     line->setProperty(kRole, static_cast<int>(QAccessible::StaticText));
