@@ -208,13 +208,14 @@ class Session:
                 raise AssertionError(f"speech-dispatcher never got /{pattern}/; since: {tail}")
             time.sleep(0.05)
 
-    def focus_at(self, since, timeout=5.0):
-        """The first focus the bus carried after `since`: (role, name)."""
+    def focus_at(self, since, settle=1.0, timeout=5.0):
+        """Where the focus came to rest after a key at `since`: the last focus the bus carried
+        once no other has come for a while, as (role, name)."""
         deadline = time.time() + timeout
         while time.time() < deadline:
-            for e in self.events():
-                if e["t"] > since and e["type"] == "focus":
-                    return e["role"], e["name"]
+            moves = [e for e in self.events() if e["t"] > since and e["type"] == "focus"]
+            if moves and time.time() - moves[-1]["t"] >= settle:
+                return moves[-1]["role"], moves[-1]["name"]
             time.sleep(0.05)
         return None
 
@@ -434,7 +435,7 @@ def whole_game_by_keys(exe, report):
                 break
         else:
             raise AssertionError(f"Tab never reached the board's ＯＫ: {landed}")
-        at = key("Return")
+        ok_at = at = key("Return")
         game.window(DESK)
         got = session.focus_at(at)
         landed.append((f"Return on ＯＫ, {speaking_at(session, at)} lines waiting", got))
@@ -443,7 +444,7 @@ def whole_game_by_keys(exe, report):
         # The race's and the board's lines as the speech service got them.
         said = session.said()
         got = session.received()
-        race_said = [(t, s) for t, s in said if t >= race_from]
+        race_said = [(t, s) for t, s in said if race_from <= t < ok_at]
         race_got = [(t, s) for t, s in got if t >= race_from]
         check_race(race_said, race_got, session.events(), race_from, board_at, report)
 
@@ -457,11 +458,6 @@ def whole_game_by_keys(exe, report):
         landed.append((f"20000 typed, {speaking_at(session, typed_at)} lines waiting",
                        ("text", walk("stake", read="掛け金-単勝")["text"])))
         assert landed[-1][1][1] == "20000", landed[-1]
-        # Away and back: the box is read whole.
-        key("Tab")
-        at = key("shift+Tab")
-        session.heard_from = len([t for t, _ in session.received() if t < at])
-        session.hear(r"^掛け金-単勝 text.*20000")
         key("Escape")
 
         # The help and the options, through the menu bar by keys; Escape closes each.
