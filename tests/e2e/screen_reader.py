@@ -494,6 +494,7 @@ def whole_game_by_keys(exe, report):
         raise
     finally:
         report["transcript"] = [(round(t, 3), s) for t, s in session.received()]
+        report["said"] = [(round(t, 3), s) for t, s in session.said()]
         report["voiced"] = session.voiced()
         if game:
             game.kill()
@@ -522,10 +523,11 @@ def check_race(said, got, events, race_from, board_at, report):
     board = [s for s in said_lines if re.match(r"^(払い戻し|残金|\d番) ", s)]
     assert re.match(r"^払い戻し \d+円$", board[0]) and re.match(r"^残金 \d+円$", board[1]), board
     assert [s[0] for s in board[2:]] == list("123456"), board
-    # Every line the game said during the race reached the speech service, equal ones too.
-    for _, s in said:
-        assert sum(1 for x in got_lines if x.startswith(s)) >= sum(1 for x in said_lines if x == s), \
-            f"{s!r} said {said_lines.count(s)} times, received fewer"
+    # Every line the game said during the race reached the speech service, equal ones too (Orca
+    # 43 ends each with a full stop).
+    whole = [x.rstrip(".") for x in got_lines]
+    missing = [s for s in set(said_lines) if whole.count(s) < said_lines.count(s)]
+    assert not missing, f"said but not received as often: {missing}; received: {got_lines}"
     # While racers run (the start to the last finish), never five seconds without a line.
     start = next(t for t, s in said if s == "スタート")
     times = [t for t, s in said if start <= t <= finishes[-1][0]]
