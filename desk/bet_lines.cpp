@@ -20,3 +20,7 @@ std::string quinellaBetLine(const std::string& stake, const std::string& bracket
                             const std::string& bracketB) {
   return "連勝 " + whole(bracketA) + "枠 " + whole(bracketB) + "枠 " + whole(stake) + "円 受付";
 }
+
+std::string purseLine(double purse) {
+  return "持ち金 " + formatNumber(purse) + "円";
+}

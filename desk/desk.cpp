@@ -33,6 +33,8 @@ void DeskRules::followBetButtons() {
 void DeskRules::load() {
   platform_.reseedRandom();
   text1 = "持ち金－" + formatNumber(state_.purse);
+  // What the player has to bet with, heard as the desk opens.
+  platform_.say(purseLine(state_.purse), Speech::Kept);
   drawRoster(state_, platform_);
   for (int k = 0; k < kRacers; ++k) {
     text2[nameBox(k)] = state_.racerNames[k];

@@ -100,6 +100,12 @@ HelpWindow::HelpWindow(HelpRules& rules, ScreenTable& screens)
   command1_->setFocus();
 }
 
+// Escape goes back, as "戻ります" does.
+bool HelpWindow::escapePressed() {
+  dispatch([this] { rules_.closeHelp(); });
+  return true;
+}
+
 void HelpWindow::closeRequested() {
   dispatch([this] { rules_.closeByButton(); });
 }

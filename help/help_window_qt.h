@@ -13,6 +13,7 @@ class HelpWindow : public ScreenWindow {
 
  protected:
   void closeRequested() override;
+  bool escapePressed() override;
 
  private:
   HelpRules& rules_;

@@ -120,3 +120,9 @@ void OptionsWindow::fitLabel2() {
   const int width = fm.horizontalAdvance(label2_->text()) + std::max(room, 0);
   label2_->setGeometry(kLabel2.right() + 1 - width, kLabel2.top(), width, kLabel2.height());
 }
+
+// Escape closes the options, as "もういいよ" does.
+bool OptionsWindow::escapePressed() {
+  dispatch([this] { rules_.closeOptions(); });
+  return true;
+}

@@ -13,6 +13,9 @@ class OptionsWindow : public ScreenWindow {
   OptionsWindow(OptionsRules& rules, ScreenTable& screens);
   void refresh() override;
 
+ protected:
+  bool escapePressed() override;
+
  private:
   void fitLabel2();
 

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "qt/screen_window_qt.h"
 #include "qt/windowhints_qt.h"
@@ -17,10 +19,10 @@
 QtPlatform::QtPlatform(ViewFactory factory, std::function<void()> beep)
     : factory_(std::move(factory)),
       beep_(std::move(beep)),
-      // Lines go to the screen that came last: the newest one made or shown.
+      // Lines go to the screen in front, where the player is.
       speaker_([this] {
-        ScreenWindow* v = speakingScreen_ ? views_[screenIndex(*speakingScreen_)] : nullptr;
-        return v ? v->spokenLines() : std::array<QWidget*, 2>{};
+        auto* v = static_cast<ScreenWindow*>(boxOwner());
+        return v ? v->statusBar() : nullptr;
       }) {
   screens_.setViews(this);
   random_.seedFromClock();
@@ -72,7 +74,16 @@ void QtPlatform::tick() {
 }
 
 void QtPlatform::say(const std::string& line, Speech kind) {
-  speaker_.say(QString::fromStdString(line), kind == Speech::Kept);
+  (void)kind;  // the reader queues every line; none is dropped here
+  // The moment each line is said, for a test that times the reader against it.
+  static const QByteArray trace = qgetenv("PERUKINA_SPEECH_TRACE");
+  if (!trace.isEmpty() && !line.empty()) {
+    if (FILE* f = std::fopen(trace.constData(), "a")) {
+      std::fprintf(f, "%.6f\t%s\n", QDateTime::currentMSecsSinceEpoch() / 1000.0, line.c_str());
+      std::fclose(f);
+    }
+  }
+  speaker_.say(QString::fromStdString(line));
 }
 
 BoxAnswer QtPlatform::messageBox(const std::string& text, BoxStyle style,
@@ -144,14 +155,12 @@ void QtPlatform::created(Screen s) {
   ScreenWindow*& v = views_[screenIndex(s)];
   if (v) v->deleteLater();
   v = factory_ ? factory_(s) : nullptr;
-  speakingScreen_ = s;
 }
 
 void QtPlatform::shown(Screen s) {
   if (ScreenWindow* v = views_[screenIndex(s)]) {
     shownOrder_.erase(std::remove(shownOrder_.begin(), shownOrder_.end(), s), shownOrder_.end());
     shownOrder_.push_back(s);
-    speakingScreen_ = s;
     // An owned screen stays in front of its owner: the window manager keeps a transient
     // window above the one it is transient for, and minimises and restores them together.
     // The offscreen platform (tests) has no window manager to keep it there, and there an owned
@@ -176,7 +185,6 @@ void QtPlatform::shown(Screen s) {
 void QtPlatform::destroyed(Screen s) {
   ScreenWindow*& v = views_[screenIndex(s)];
   if (!v) return;
-  if (speakingScreen_ == s) speaker_.dropPassing();
   v->hide();
   v->deleteLater();  // it may be the window whose button is being handled
   v = nullptr;

@@ -77,5 +77,4 @@ class QtPlatform : public ScreenPlatform, public ScreenViews {
   bool timersStarted_ = false;
   bool pulsing_ = false;
   Speaker speaker_;
-  std::optional<Screen> speakingScreen_;
 };

@@ -39,13 +39,9 @@ ScreenWindow::ScreenWindow(ScreenTable& screens, const Frame& frame)
                                          : WindowKind::Screen);
 }
 
-std::array<QWidget*, 2> ScreenWindow::spokenLines() {
-  for (QWidget*& line : spokenLines_) {
-    if (line) continue;
-    line = makeStatusLine(client_);
-    line->show();
-  }
-  return spokenLines_;
+QWidget* ScreenWindow::statusBar() {
+  if (!statusBar_) statusBar_ = makeStatusBar(client_);
+  return statusBar_;
 }
 
 void ScreenWindow::setMenuBar(QMenuBar* bar) {
@@ -77,6 +73,11 @@ void ScreenWindow::keyPressEvent(QKeyEvent* event) {
       event->accept();
       return;
     }
+  }
+  if (key == Qt::Key_Escape && held == Qt::NoModifier && isEnabled() &&
+      (event->isAutoRepeat() || escapePressed())) {
+    event->accept();
+    return;
   }
   if (key == Qt::Key_F10 && event->modifiers() == Qt::NoModifier && menuBar_ &&
       menuBar_->isEnabled()) {

@@ -72,8 +72,8 @@ class ScreenWindow : public QWidget {
 
   // Paint what the rules hold; called after every handler.
   virtual void refresh() {}
-  // Where the window's spoken lines go: two status lines of its own, made when first needed.
-  std::array<QWidget*, 2> spokenLines();
+  // Where the window's spoken lines go: a status bar of its own, made when first needed.
+  QWidget* statusBar();
 
  protected:
   // The client area, below the menu bar if there is one; controls are its children.
@@ -84,6 +84,8 @@ class ScreenWindow : public QWidget {
   void dispatch(const std::function<void()>& handler) { screens_.dispatch(handler); }
   // The close button of a screen that has one.
   virtual void closeRequested() {}
+  // Escape, as in any dialog: a screen that closes on it does so and says true.
+  virtual bool escapePressed() { return false; }
 
   void closeEvent(QCloseEvent* event) override;
   // Return and Enter press the focused button; F10 opens and leaves the menu bar.
@@ -94,7 +96,7 @@ class ScreenWindow : public QWidget {
   Frame frame_;
   QWidget* client_;
   QMenuBar* menuBar_ = nullptr;
-  std::array<QWidget*, 2> spokenLines_{};
+  QWidget* statusBar_ = nullptr;
 };
 
 // Opens the menu bar as a tap of Alt does, its first command active, or leaves it again.

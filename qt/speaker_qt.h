@@ -1,69 +1,53 @@
-// The game's spoken lines on the desktop. Qt 6.4 has no announcement call; it sends no event
-// when a description changes, and its name-changed event carries the object where Orca 43
-// expects the new name, so Orca says nothing. What Orca always says is the object that takes
-// the focus. So each window has two status lines: the line becomes the name of the one without
-// the focus, and the focus moves to it. Lines are paced so the reader has time to say each one;
-// a kept line waits its turn, a passing line gives way to a newer passing one.
+// The game's spoken lines on the desktop, handed to the screen reader without ever moving the
+// focus: a player's keys always land where the player put them.
+//
+// Qt 6.8 and newer send each line as an announcement, which Orca 48 speaks as it comes. Qt 6.4
+// has no announcement; what Orca 43 speaks with no focus change is a notification that
+// becomes showing, and inside a status bar it says the line alone, without a role. So each
+// window has a status bar, and each line is a new notification in it: a new object each time,
+// whose name the reader has never seen before, so two equal lines in a row are both spoken and
+// no earlier name comes with it. The reader queues the lines and paces them by its own voice;
+// a key the player presses silences what is queued, as the reader does for any application.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
-#include <array>
 #include <deque>
 #include <functional>
 
 class Speaker : public QObject {
  public:
-  // Where lines go when their turn comes: the two status lines of the window that speaks now.
-  // A line said by a window that has closed since (the race's last finish) goes to the next.
-  using Lines = std::function<std::array<QWidget*, 2>()>;
-  explicit Speaker(Lines lines);
-  // The line goes to one of the two, whichever has not the focus: it takes the line as its
-  // name, and the focus.
-  void say(const QString& text, bool kept);
-  // The window that said them has closed: its passing lines go with it, its kept ones stay.
-  void dropPassing() {
-    for (auto it = queue_.begin(); it != queue_.end();) it = it->kept ? it + 1 : queue_.erase(it);
-  }
-  // The lines not yet given to the reader.
+  // The status bar of the window that speaks now (made on first use), or null. A line said by
+  // a window that closes in the same moment (the race's last finish) goes to the next one.
+  using Bar = std::function<QWidget*()>;
+  explicit Speaker(Bar bar);
+  void say(const QString& text);
+  // Lines said but not yet handed to the reader: no window could take them yet.
   size_t waiting() const { return queue_.size(); }
-
-  // How long a line holds the reader before the next one may take its place: about as long as
-  // a voice takes to say it.
-  int holdMs(const QString& line) const {
-    return static_cast<int>(holdScale_ * (200 + 100 * static_cast<int>(line.size())));
-  }
-  // For screen tests, which need no real voice's time and have no reader to switch it on.
-  void setHoldScale(double scale) { holdScale_ = scale; }
+  // Every line handed to the reader, in order.
+  const QStringList& given() const { return given_; }
+  // For screen tests, which have no reader to switch the accessibility bridge on.
   void setAlwaysSpeak(bool on) { alwaysSpeak_ = on; }
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  // How many of a window's last lines stay in its status bar for the reader's review.
+  static constexpr int kKeptLines = 8;
 
  private:
   void next();
 
-  struct Line {
-    QString text;
-    bool kept;
-  };
-  Lines lines_;
-  std::deque<Line> queue_;
+  Bar bar_;
+  std::deque<QString> queue_;
+  QStringList given_;
   QTimer timer_;
-  bool holding_ = false;
-  double holdScale_ = 1.0;
   bool alwaysSpeak_ = false;
-  QElapsedTimer focusMoved_;
-  QElapsedTimer keyPressed_;
-  QPointer<QWidget> returnTo_;  // the player's focus before the lines took it
 };
 
-// A window's status line: no picture, no Tab stop, a label to a screen reader.
-QWidget* makeStatusLine(QWidget* parent);
+// A window's status bar for its spoken lines: no picture, no Tab stop.
+QWidget* makeStatusBar(QWidget* parent);
 
 // Roles and names for the game's own widgets: windows as frames and dialogs named by their
 // captions, the race as a canvas. Installed once, before any window.

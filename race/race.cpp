@@ -88,6 +88,8 @@ void RaceRules::load() {
   state_.raceClock = 0;
   nextPlace = 1;
   leader.reset();
+  finished_.fill(false);
+  nearFinish_ = false;
   controls.label4Caption = distanceCaption();
   platform_.say(countdownLine(countdown), Speech::Passing);
 }
@@ -148,7 +150,7 @@ void RaceRules::racerTurn(int k) {
       const float r2 = platform_.nextRandom();
       fall = whole(r2 * 25.0f) + 25;
       platform_.beep();
-      if (backed(state_, k)) platform_.say(fallLine(state_, k), Speech::Passing);
+      if (backed(state_, k) && fallToTell_ < 0) fallToTell_ = k;
     }
 
     if (fall <= 0) left = left + 50;
@@ -171,7 +173,9 @@ void RaceRules::racerTurn(int k) {
       state_.finishTicks[k] = state_.raceClock;
       state_.raceClock = state_.raceClock + 1;
       controls.label1Caption[k] += "  " + formatNumber(state_.raceClock / 10.0);
-      platform_.say(finishLine(state_, k, state_.finishPlaces[k]), Speech::Kept);
+      finished_[k] = true;
+      platform_.say(finishLine(k, state_.finishPlaces[k]), Speech::Kept);
+      leader.heard();
     }
 
     fall = fall - 1;
@@ -183,9 +187,26 @@ void RaceRules::racerTurn(int k) {
 void RaceRules::raceStep() {
   if (player_.mode() != MediaPlayer::kPlaying) restartMusic();
   state_.raceClock = state_.raceClock + 1;
+  nearFinish_ = false;
+  const float finishLine = controls.image2Left + controls.image2Width;
+  for (int k = 0; k < 6; ++k) {
+    if (!finished_[k] && finishLine - (controls.image1Left[k] + kRacerWidth) < kQuietDistance) {
+      nearFinish_ = true;
+    }
+  }
+  fallToTell_ = -1;
   for (int k = 0; k < 6; ++k) racerTurn(k);
-  const int ahead = leader.step(controls.image1Left, nextPlace > 1);
-  if (ahead >= 0) platform_.say(leaderLine(state_, ahead), Speech::Passing);
+  std::array<bool, 6> running{};
+  for (int k = 0; k < 6; ++k) running[k] = !finished_[k];
+  // A new leader before a fall; a fall only when the race has been quiet a while, and never
+  // near the finish, where the finishes come first.
+  const int ahead = leader.step(controls.image1Left, running, nextPlace > 1, nearFinish_);
+  if (ahead >= 0) {
+    platform_.say(leaderLine(ahead), Speech::Passing);
+  } else if (fallToTell_ >= 0 && leader.mayTell(nearFinish_)) {
+    platform_.say(fallLine(fallToTell_), Speech::Passing);
+    leader.heard();
+  }
   controls.label3Caption = formatNumber(state_.raceClock / 10.0);
   if (nextPlace >= 7) {
     platform_.unloadScreen(Screen::Race);

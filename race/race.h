@@ -83,6 +83,11 @@ class RaceRules : public ScreenRules {
   int32_t nextPlace = 0;
   std::array<int32_t, 11> fallTimer{};
   LeaderWatch leader;
+  // Who has finished this race, and whether a running racer is within a second of the
+  // finish line, when only finishes are said.
+  std::array<bool, 6> finished_{};
+  bool nearFinish_ = false;
+  int fallToTell_ = -1;  // the first backed racer to fall in this step
 
  private:
   void racerTurn(int k);

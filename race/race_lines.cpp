@@ -3,30 +3,28 @@
 
 #include "core/numbers.h"
 
-std::string racerSpoken(const GameState& state, int slot) {
-  std::string name = state.racerNames[slot];
-  for (size_t at = name.find("  "); at != std::string::npos; at = name.find("  ", at)) {
-    name.erase(at, 1);
-  }
-  return std::to_string(slot + 1) + "枠 " + name;
-}
-
 std::string countdownLine(int32_t n) {
   if (n < 0) return "スタート";
   if (n == 0) return "";
   return std::to_string(n);
 }
 
-std::string finishLine(const GameState& state, int slot, int place) {
-  return std::to_string(place) + "着 " + racerSpoken(state, slot);
+namespace {
+std::string bracket(int slot) {
+  return std::to_string(slot + 1) + "枠";
+}
+}  // namespace
+
+std::string finishLine(int slot, int place) {
+  return std::to_string(place) + "着 " + bracket(slot);
 }
 
-std::string fallLine(const GameState& state, int slot) {
-  return "転倒 " + racerSpoken(state, slot);
+std::string fallLine(int slot) {
+  return "転倒 " + bracket(slot);
 }
 
-std::string leaderLine(const GameState& state, int slot) {
-  return "先頭 " + racerSpoken(state, slot);
+std::string leaderLine(int slot) {
+  return "先頭 " + bracket(slot);
 }
 
 bool backed(const GameState& state, int slot) {
@@ -36,23 +34,30 @@ bool backed(const GameState& state, int slot) {
          t[ticket::quinellaBracketB] == bracket;
 }
 
-int LeaderWatch::step(const std::array<float, 6>& lefts, bool anyFinished) {
+int LeaderWatch::step(const std::array<float, 6>& lefts, const std::array<bool, 6>& running,
+                      bool anyFinished, bool nearFinish) {
   ++stepsSinceLine_;
-  if (anyFinished) return -1;
-  // The one furthest ahead; a tie for the lead keeps whoever was told, or names nobody.
+  if (nearFinish) return -1;
+  // The one furthest ahead of those still running; in a tie for the lead, whoever was told
+  // stays the leader, or else nobody new is named.
   int leader = -1;
   float best = 0;
   bool tie = false;
   for (int k = 0; k < 6; ++k) {
+    if (!running[k]) continue;
     if (leader < 0 || lefts[k] > best) {
       leader = k;
       best = lefts[k];
       tie = false;
     } else if (lefts[k] == best) {
       tie = true;
+      if (k == told_) leader = k;
     }
   }
-  if (tie || leader == told_ || stepsSinceLine_ < kGapSteps) return -1;
+  if (leader < 0) return -1;
+  const bool news = !tie && !anyFinished && leader != told_ && stepsSinceLine_ >= kGapSteps;
+  const bool quietTooLong = stepsSinceLine_ >= kRepeatSteps;
+  if (!news && !quietTooLong) return -1;
   told_ = leader;
   stepsSinceLine_ = 0;
   return leader;

@@ -15,7 +15,9 @@ std::string singleBlanks(std::string text) {
 }  // namespace
 
 std::vector<std::string> boardLines(const GameState& state) {
-  std::vector<std::string> lines;
+  // The money first: the race itself has just been heard finish by finish.
+  std::vector<std::string> lines{"払い戻し " + formatNumber(state.lastPayout) + "円",
+                                 "残金 " + formatNumber(state.purse) + "円"};
   for (int place = 1; place <= 6; ++place) {
     for (int slot = 0; slot < 6; ++slot) {
       if (state.finishPlaces[slot] == place) {
@@ -24,7 +26,5 @@ std::vector<std::string> boardLines(const GameState& state) {
       }
     }
   }
-  lines.push_back("払い戻し " + formatNumber(state.lastPayout) + "円");
-  lines.push_back("残金 " + formatNumber(state.purse) + "円");
   return lines;
 }

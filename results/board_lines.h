@@ -1,5 +1,5 @@
-// What the result board says to a screen reader once it has risen: the six places in order,
-// then the payout and the purse.
+// What the result board says to a screen reader once it has risen: the payout and the purse,
+// then the six places in order.
 #pragma once
 
 #include <string>
@@ -7,5 +7,5 @@
 
 #include "core/game_state.h"
 
-// "1番 3枠 森 和茂 86.2" … "6番 …", then "払い戻し 1200円" and "残金 11200円".
+// "払い戻し 1200円", "残金 11200円", then "1番 3枠 森 和茂 86.2" … "6番 …".
 std::vector<std::string> boardLines(const GameState& state);

@@ -10,6 +10,21 @@ TEST(BetLines, WordsOfTheTicket) {
   EXPECT_EQ(winBetLine(" 250.9yen", "6.5"), "単勝 6枠 250円 受付");
   EXPECT_EQ(quinellaBetLine("500", "2", "5"), "連勝 2枠 5枠 500円 受付");
   EXPECT_EQ(quinellaBetLine("1e3", "4", "4"), "連勝 4枠 4枠 1000円 受付");
+  EXPECT_EQ(purseLine(10000), "持ち金 10000円");
+  EXPECT_EQ(purseLine(-250), "持ち金 -250円");
+}
+
+// The purse is heard as the desk opens, every time it opens.
+TEST(BetLines, TheDeskSaysThePurseAsItOpens) {
+  HeadlessGame g;
+  ASSERT_EQ(g.platform.said.size(), 1u);
+  EXPECT_EQ(g.platform.said[0].line, "持ち金 10000円");
+  g.platform.said.clear();
+  g.game.state.purse = 8500;
+  g.platform.unloadScreen(Screen::Desk);
+  g.platform.showScreen(Screen::Desk);
+  ASSERT_EQ(g.platform.said.size(), 1u);
+  EXPECT_EQ(g.platform.said[0].line, "持ち金 8500円");
 }
 
 TEST(BetLines, OnlyAnAcceptedBetIsSaid) {
@@ -27,6 +42,7 @@ TEST(BetLines, OnlyAnAcceptedBetIsSaid) {
   };
   for (const Case& c : cases) {
     HeadlessGame g;
+    g.platform.said.clear();  // the purse, as the desk opened
     DeskRules& desk = g.game.desk;
     if (c.quinella) {
       g.platform.click([&] { desk.openQuinellaPanel(); });

@@ -444,23 +444,40 @@ TEST_F(DeskAccessible, AHiddenButtonCannotBePressedThroughTheTree) {
   EXPECT_FALSE(app.platform().screens().loaded(Screen::Race));
 }
 
-// An accepted bet is said through one of the window's status lines: it takes the line as its
-// name and the focus, which a screen reader speaks.
-TEST_F(DeskAccessible, AnAcceptedBetIsSaidOnTheStatusLine) {
+// An accepted bet is said as a new notification in the window's status bar, which a screen
+// reader speaks as it shows, and the focus stays where the player put it.
+TEST_F(DeskAccessible, AnAcceptedBetIsSaidWithoutMovingTheFocus) {
   app.platform().speaker().setAlwaysSpeak(true);  // as when a screen reader listens
   desk()->activateWindow();
   click("Com1");
   pulse();
   type("Text3(0)", "1000");
   type("Text5", "3");
+  auto* ok = desk()->findChild<QPushButton*>("Command1");
+  ok->setFocus();
+  std::vector<QWidget*> focused;
+  QObject watch;  // the connection ends with the test
+  QObject::connect(qApp, &QApplication::focusChanged, &watch,
+                   [&](QWidget*, QWidget* now) { focused.push_back(now); });
   click("Command1");
-  QWidget* line = nullptr;
-  for (int i = 0; i < 40 && !(line && !line->accessibleName().isEmpty()); ++i) {
+  QWidget* bar = desk()->findChild<QWidget*>("StatusBar");
+  for (int i = 0; i < 40 && !(bar && bar->findChild<QWidget*>("SpokenLine")); ++i) {
     QTest::qWait(50);
-    line = QApplication::focusWidget();
+    bar = desk()->findChild<QWidget*>("StatusBar");
   }
-  ASSERT_NE(line, nullptr);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(bar)->role(), QAccessible::StatusBar);
+  QList<QWidget*> lines = bar->findChildren<QWidget*>("SpokenLine");
+  ASSERT_FALSE(lines.isEmpty());
+  QWidget* line = lines.back();
   EXPECT_EQ(line->accessibleName(), QStringLiteral("単勝 3枠 1000円 受付"));
-  EXPECT_EQ(line->objectName(), QStringLiteral("StatusLine"));
-  EXPECT_EQ(QAccessible::queryAccessibleInterface(line)->role(), QAccessible::StaticText);
+  EXPECT_TRUE(line->isVisible());
+  EXPECT_EQ(line->focusPolicy(), Qt::NoFocus);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(line)->role(), QAccessible::Notification);
+#endif
+  EXPECT_EQ(app.platform().speaker().given().back(), QStringLiteral("単勝 3枠 1000円 受付"));
+  // The panel closed and its button had the focus: Qt moves it on to the desk's first button,
+  // the line nowhere.
+  for (QWidget* w : focused) EXPECT_TRUE(w == nullptr || w->objectName() != "SpokenLine");
 }

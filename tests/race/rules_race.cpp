@@ -510,8 +510,8 @@ TEST_F(Race, WholeRacesEndWithTheSixthFinish) {
   EXPECT_EQ(results.loads, 6);
 }
 
-// What a screen reader hears of the race: the countdown, the start, falls of backed racers
-// only, every finish as a kept line in place order, and leaders a second apart at the most.
+// What a screen reader hears of the race: the countdown, the start, the leader and the falls
+// of backed racers two seconds apart at the most and never near the finish, and every finish.
 std::vector<std::string> linesOf(const std::vector<FakePlatform::Said>& said, Speech kind) {
   std::vector<std::string> out;
   for (const auto& s : said) {
@@ -527,17 +527,32 @@ TEST_F(Race, TheCountdownIsSaidAndTheStartIsKept) {
   EXPECT_EQ(linesOf(platform.said, Speech::Kept), (std::vector<std::string>{"スタート"}));
 }
 
-TEST_F(Race, AFallIsSaidForABackedRacerOnly) {
+TEST_F(Race, AFallIsSaidForABackedRacerOnlyTwoSecondsAfterTheLastLine) {
   state.betTicket[ticket::winBracket] = 3;
   state.betTicket[ticket::quinellaBracketA] = 5;
   state.betTicket[ticket::quinellaBracketB] = 5;
-  start();
-  calmSteps(10);  // the counters may fall from now on
+  start(0.99f);                       // a long track: nobody near the finish yet
+  calmSteps(LeaderWatch::kGapSteps);  // two quiet seconds since the start; a level field
   platform.said.clear();
   step({falls(), falls(), falls(), calm(), falls(), calm()});
   std::vector<std::string> lines;
   for (const auto& s : platform.said) lines.push_back(s.line);
-  EXPECT_EQ(lines, (std::vector<std::string>{"転倒 3枠 鈴木 一郎", "転倒 5枠 田中 三郎"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"転倒 3枠"})) << "one fall a step, the first";
+  calmSteps(60);  // up again, and the others too
+  step({calm(), calm(), calm(), calm(), falls(), calm()});
+  EXPECT_EQ(platform.said.size(), 1u) << "too soon after the last line";
+}
+
+TEST_F(Race, NearTheFinishOnlyFinishesAreSaid) {
+  state.betTicket[ticket::winBracket] = 1;
+  start(0.99f);
+  calmSteps(LeaderWatch::kGapSteps);
+  const float finish = race.controls.image2Left + race.controls.image2Width;
+  left(2) = finish - racelayout::kRacerWidth - kQuietDistance + 100;  // a second from the line
+  left(0) = left(2) - 500;
+  platform.said.clear();
+  step({falls(), calm(), calm(), calm(), calm(), calm()});
+  EXPECT_TRUE(platform.said.empty()) << platform.said.front().line;
 }
 
 TEST_F(Race, FinishesAreKeptLinesInPlaceOrder) {
@@ -547,48 +562,59 @@ TEST_F(Race, FinishesAreKeptLinesInPlaceOrder) {
   left(3) = 9200;
   platform.said.clear();
   step(allCalm());
-  EXPECT_EQ(linesOf(platform.said, Speech::Kept),
-            (std::vector<std::string>{"1着 2枠 佐藤 花子", "2着 4枠 高橋 次郎"}));
+  EXPECT_EQ(linesOf(platform.said, Speech::Kept), (std::vector<std::string>{"1着 2枠", "2着 4枠"}));
   EXPECT_TRUE(linesOf(platform.said, Speech::Passing).empty());  // no leader after a finish
 }
 
-TEST_F(Race, TheLeaderIsToldWhenItChangesASecondApartAtMost) {
-  start();
+TEST_F(Race, TheLeaderIsToldWhenItChangesTwoSecondsApartAtMost) {
+  start(0.99f);
   platform.said.clear();
-  // Bracket 1 ahead from the first step: told once the first second is over, not before.
-  for (int i = 1; i <= 70; ++i) {
+  // Bracket 1 ahead from the first step: told once two seconds are over, not before.
+  for (int i = 1; i <= LeaderWatch::kGapSteps + 5; ++i) {
     step({bursts(0.5f), calm(), calm(), calm(), calm(), calm()});
     const size_t expected = i < LeaderWatch::kGapSteps ? 0 : 1;
-    ASSERT_EQ(platform.said.size(), expected) << "step " << i;
+    ASSERT_EQ(platform.said.size(), expected)
+        << "step " << i << ": " << (platform.said.empty() ? "" : platform.said.back().line);
   }
-  EXPECT_EQ(platform.said.back().line, "先頭 1枠 山田 太郎");
-  // Bracket 2 passes soon after: told only once a second has gone by since the last line.
+  EXPECT_EQ(platform.said.back().line, "先頭 1枠");
+  // Bracket 2 passes soon after: told only once two seconds have gone by since the last line.
   left(1) = left(0) + 100;
   step(allCalm());
   EXPECT_EQ(platform.said.size(), 1u);
   for (int i = 0; i < LeaderWatch::kGapSteps; ++i) step(allCalm());
   ASSERT_EQ(platform.said.size(), 2u);
-  EXPECT_EQ(platform.said.back().line, "先頭 2枠 佐藤 花子");
+  EXPECT_EQ(platform.said.back().line, "先頭 2枠");
 }
 
-// A whole race on the fallback sequence: six finishes, each named as the places have it.
-TEST_F(Race, AWholeRaceSaysEveryFinish) {
+// A whole race on the fallback sequence: six finishes, each named as the places have it, and
+// never five seconds without a line while racers run.
+TEST_F(Race, AWholeRaceSaysEveryFinishAndIsNeverLongQuiet) {
   state.betTicket[ticket::winBracket] = 2;
   platform.showScreen(Screen::Race);
   platform.tick(5 * 64);
+  std::vector<int> stepsOfLines;
   int steps = 0;
-  while (platform.screens().loaded(Screen::Race) && ++steps < 100000) platform.tick();
+  while (platform.screens().loaded(Screen::Race) && ++steps < 100000) {
+    const size_t before = platform.said.size();
+    platform.tick();
+    if (platform.said.size() > before) stepsOfLines.push_back(steps);
+  }
   std::vector<std::string> expected{"スタート"};
   for (int p = 1; p <= 6; ++p) {
     for (int k = 0; k < 6; ++k) {
-      if (state.finishPlaces[k] == p) expected.push_back(finishLine(state, k, p));
+      if (state.finishPlaces[k] == p) expected.push_back(finishLine(k, p));
     }
   }
   EXPECT_EQ(linesOf(platform.said, Speech::Kept), expected);
   for (const std::string& line : linesOf(platform.said, Speech::Passing)) {
-    const bool known =
-        line.size() <= 1 || line.rfind("先頭 ", 0) == 0 || line == "転倒 2枠 佐藤 花子";
+    const bool known = line.size() <= 1 || line.rfind("先頭 ", 0) == 0 || line == "転倒 2枠";
     EXPECT_TRUE(known) << line;
+  }
+  ASSERT_FALSE(stepsOfLines.empty());
+  int last = 0;
+  for (int at : stepsOfLines) {
+    EXPECT_LT(at - last, 5 * 64) << "quiet from step " << last;
+    last = at;
   }
 }
 }  // namespace

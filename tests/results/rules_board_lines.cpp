@@ -1,5 +1,5 @@
-// What the result board says once it has risen: its six lines in place order, the payout and
-// the purse, all kept, said once.
+// What the result board says once it has risen: the payout and the purse, then its six lines
+// in place order, all kept, said once.
 #include <gtest/gtest.h>
 
 #include "results/board_lines.h"
@@ -7,7 +7,7 @@
 #include "support/fake_platform.h"
 
 namespace {
-TEST(BoardLines, SixPlacesThenPayoutAndPurse) {
+TEST(BoardLines, PayoutAndPurseThenSixPlaces) {
   GameState state;
   const char* names[] = {"山田  太郎", "佐藤  花子", "鈴木  一郎",
                          "高橋  次郎", "田中  三郎", "伊藤  四郎"};
@@ -29,10 +29,10 @@ TEST(BoardLines, SixPlacesThenPayoutAndPurse) {
   EXPECT_TRUE(platform.said.empty()) << "nothing is said before the board has risen";
   platform.tick(200);
 
-  const std::vector<std::string> expected{"1番 2枠 佐藤 花子 81.1", "2番 4枠 高橋 次郎 82.3",
+  const std::vector<std::string> expected{"払い戻し 7500円",        "残金 16500円",
+                                          "1番 2枠 佐藤 花子 81.1", "2番 4枠 高橋 次郎 82.3",
                                           "3番 1枠 山田 太郎 83",   "4番 6枠 伊藤 四郎 84.5",
-                                          "5番 5枠 田中 三郎 85.4", "6番 3枠 鈴木 一郎 86.2",
-                                          "払い戻し 7500円",        "残金 16500円"};
+                                          "5番 5枠 田中 三郎 85.4", "6番 3枠 鈴木 一郎 86.2"};
   std::vector<std::string> lines;
   for (const auto& s : platform.said) {
     EXPECT_EQ(s.kind, Speech::Kept) << s.line;

@@ -69,9 +69,9 @@ TEST(Form5Screen, RisesShowsOkOnThe44thTickAndReturnsToTheDesk) {
   EXPECT_EQ(app.platform().view(Screen::Results), nullptr);
 }
 
-// To a screen reader the risen board is six text objects in place order, the lines are said
-// one by one through the window's status lines, and the player's focus comes back after them;
-// "ＯＫ" cannot be pressed through the tree before the board has risen.
+// To a screen reader the risen board is six text objects in place order, its lines are handed
+// to the reader money first without the focus moving from where the player is; "ＯＫ" cannot
+// be pressed through the tree before the board has risen.
 TEST(Form5Screen, TheBoardIsReadAndSaidInOrder) {
   App app(nullptr);
   app.platform().speaker().setAlwaysSpeak(true);  // as when a screen reader listens
@@ -83,7 +83,6 @@ TEST(Form5Screen, TheBoardIsReadAndSaidInOrder) {
     state.finishTicks[i] = 2000 - 10 * i;
   }
   state.purse = 10000;
-  app.platform().speaker().setHoldScale(0.1);
   app.platform().showScreen(Screen::Results);
   ScreenWindow* view = app.platform().view(Screen::Results);
   view->activateWindow();
@@ -102,18 +101,23 @@ TEST(Form5Screen, TheBoardIsReadAndSaidInOrder) {
     EXPECT_EQ(node->text(QAccessible::Name).toStdString(), resultLine(state, 5 - k, k + 1));
   }
 
-  QStringList said;
   auto* text1 = view->findChild<QTextEdit*>("Text1");
-  for (int i = 0; i < 1000 && !(said.size() == 8 && text1->hasFocus()); ++i) {
-    QTest::qWait(10);
-    QWidget* focus = QApplication::focusWidget();
-    if (focus && focus->objectName() == QLatin1String("StatusLine") &&
-        (said.isEmpty() || said.back() != focus->accessibleName())) {
-      said << focus->accessibleName();
-    }
+  text1->setFocus();
+  int moves = 0;
+  QObject watch;  // the connection ends with the test
+  QObject::connect(qApp, &QApplication::focusChanged, &watch, [&](QWidget*, QWidget*) { ++moves; });
+  const Speaker& speaker = app.platform().speaker();
+  for (int i = 0; i < 200 && speaker.given().size() < 8; ++i) QTest::qWait(10);
+  const QStringList board{"払い戻し 0円",       "残金 10000円",       "1番 6枠 名前 6 195",
+                          "2番 5枠 名前 5 196", "3番 4枠 名前 4 197", "4番 3枠 名前 3 198",
+                          "5番 2枠 名前 2 199", "6番 1枠 名前 1 200"};
+  EXPECT_EQ(speaker.given(), board);
+  QStringList inBar;
+  for (QWidget* line :
+       view->findChild<QWidget*>("StatusBar")->findChildren<QWidget*>("SpokenLine")) {
+    inBar << line->accessibleName();
   }
-  EXPECT_EQ(said, QStringList({"1番 6枠 名前 6 195", "2番 5枠 名前 5 196", "3番 4枠 名前 4 197",
-                               "4番 3枠 名前 3 198", "5番 2枠 名前 2 199", "6番 1枠 名前 1 200",
-                               "払い戻し 0円", "残金 10000円"}));
-  EXPECT_TRUE(text1->hasFocus()) << "the focus goes back to the box";
+  EXPECT_EQ(inBar, board) << "the last lines stay in the status bar, in order";
+  EXPECT_EQ(moves, 0) << "no line moves the focus";
+  EXPECT_TRUE(text1->hasFocus());
 }

@@ -1,8 +1,9 @@
 // The page to a screen reader, in headless Chromium: a whole game with both bets, the lines its
-// own live region holds one at a time (bet confirmations, the countdown, every finish, the
-// board, the payout and the purse), and Chromium's accessibility tree on every screen: windows
-// are dialogs named by their captions, no live region but the game's own, every text box named,
-// the options bar 0-50.
+// own live region is given as they are said (the purse, bet confirmations, the countdown, every
+// finish during the race, the board money first), and Chromium's accessibility tree on every
+// screen: windows are dialogs named by their captions, a message box modal with the game behind
+// it out of the tree, no live region but the game's own, every text box named, the options bar
+// 0-50; Tab never leaves the game during the race, and Escape closes the help and the options.
 //   node tests/web/test_speech.js <site folder>
 "use strict";
 const path = require("path");
@@ -31,14 +32,15 @@ async function fill(page, screen, name, value) {
   await page.click(sel(screen, name), { clickCount: 3 });
   await page.keyboard.type(value);
 }
-// Waits until the live region has held a line matching the pattern; returns every line so far.
+// Waits until the live region has been given a line matching the pattern; returns every line
+// so far.
 async function heard(page, pattern, timeout = 10000) {
   await page.waitForFunction(
-    (source) => window.heardLines.some((l) => new RegExp(source).test(l)),
+    (source) => window.heardLines.some((l) => new RegExp(source).test(l.line)),
     { timeout },
     pattern.source,
   );
-  return page.evaluate(() => window.heardLines.slice());
+  return page.evaluate(() => window.heardLines.map((l) => l.line));
 }
 
 // What Chromium gives a screen reader for the open screen: the problems found.
@@ -87,22 +89,25 @@ async function wholeGame(url) {
   const page = await browser.newPage();
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
-  // Every line the live region holds, as a reader would be told it.
+  // Every line added to the live region, as a reader would be told it, with the time and the
+  // screen in front then.
   await page.evaluateOnNewDocument(() => {
     window.heardLines = [];
     document.addEventListener("DOMContentLoaded", () => {
       const region = document.getElementById("speech");
-      new MutationObserver(() => window.heardLines.push(region.textContent)).observe(region, {
-        childList: true,
-        characterData: true,
-        subtree: true,
-      });
+      new MutationObserver((changes) => {
+        for (const c of changes) {
+          for (const n of c.addedNodes) {
+            const front = typeof frontScreen === "function" ? frontScreen() : -1;
+            window.heardLines.push({ line: n.textContent, t: performance.now(), front });
+          }
+        }
+      }).observe(region, { childList: true });
     });
   });
   await page.setViewport({ width: 1000, height: 720 });
   await page.goto(url, { waitUntil: "load" });
   await page.waitForFunction(() => window.perukina && window.perukina.ready, { timeout: 30000 });
-  await page.evaluate(() => (speech.holdScale = 0.1)); // no voice here to wait for
 
   await waitWindow(page, 0);
   await expectTree(page, 0);
@@ -117,7 +122,29 @@ async function wholeGame(url) {
   );
   assert.deepEqual(named, ["持ち金", "1枠 名前", "6枠 オッズ", "掛け金-単勝", "単勝 賭ける枠", "掛け金-連勝", "連勝 賭ける枠 1", "連勝 賭ける枠 2", "単勝"]);
 
+  await heard(page, /^持ち金 10000円$/);
   await page.click(sel(1, "Com1"));
+  // A refused bet: the box is modal, the game behind it out of the tree and out of reach.
+  await fill(page, 1, "Text3(0)", "20000");
+  await fill(page, 1, "Text5", "3");
+  await page.click(sel(1, "Command1"));
+  await page.waitForSelector("#modal .box");
+  const modal = await page.evaluate(() => ({
+    modal: document.querySelector("#modal .box").getAttribute("aria-modal"),
+    desktop: document.getElementById("desktop").inert,
+    footer: document.querySelector("footer").inert,
+  }));
+  assert.deepEqual(modal, { modal: "true", desktop: true, footer: true });
+  const boxTree = await page.accessibility.snapshot({ interestingOnly: true });
+  const names = [];
+  (function walk(n) {
+    names.push(n.name);
+    for (const c of n.children || []) walk(c);
+  })(boxTree);
+  assert.ok(!names.includes("単勝") && !names.includes("licences"), `behind the box: ${names}`);
+  await page.keyboard.press("Enter");
+  await page.waitForSelector("#modal", { hidden: true });
+  assert.equal(await page.evaluate(() => document.getElementById("desktop").inert), false);
   await fill(page, 1, "Text3(0)", "1000");
   await fill(page, 1, "Text5", "3");
   await expectTree(page, 1);
@@ -136,33 +163,59 @@ async function wholeGame(url) {
   await expectTree(page, 5);
   const bar = await page.evaluate(() => document.querySelector('[data-name="HS"]').getAttribute("aria-label"));
   assert.equal(bar, "ウインドウをスクロールさせる回数 0〜50回");
-  await page.click(sel(5, "Command1"));
-  await page.waitForSelector('.window[data-screen="5"]', { hidden: true, timeout: 5000 }).catch(() => {});
+  await page.keyboard.press("Escape"); // as in any dialog
+  await page.waitForSelector('.window[data-screen="5"]', { hidden: true, timeout: 5000 });
   await page.waitForFunction(() => !document.querySelector('.window[data-screen="1"] [data-name="Com3"]').closest("[hidden]"));
   await page.click(sel(1, "Com3"));
   await waitWindow(page, 3);
   await expectTree(page, 3);
   assert.equal(await page.$eval('[data-name="RaceView"]', (e) => e.getAttribute("aria-label")), "レース");
   await heard(page, /^スタート$/);
-  await heard(page, /^6着 \d枠 /, 120000);
+  // Tab during the race stays in the game.
+  for (let i = 0; i < 3; i++) {
+    await page.keyboard.press("Tab");
+    const inRace = await page.evaluate(() => !!document.activeElement.closest('.window[data-screen="3"]'));
+    assert.ok(inRace, "Tab left the race for " + (await page.evaluate(() => document.activeElement.outerHTML.slice(0, 80))));
+  }
+  await heard(page, /^6着 \d枠$/, 120000);
   await waitWindow(page, 4, 20000);
   await heard(page, /^残金 \d+円$/, 20000);
   await expectTree(page, 4);
 
-  const lines = await page.evaluate(() => window.heardLines.slice());
+  const given = await page.evaluate(() => window.heardLines.slice());
+  const lines = given.map((l) => l.line);
   const at = (re) => lines.findIndex((l) => re.test(l));
   assert.ok(at(/^4$/) >= 0 && at(/^4$/) < at(/^3$/) && at(/^3$/) < at(/^2$/) && at(/^2$/) < at(/^1$/), lines.join(" / "));
   assert.ok(at(/^1$/) < at(/^スタート$/));
-  const finishes = lines.filter((l) => /^\d着 /.test(l)).map((l) => l[0]);
-  assert.deepEqual(finishes, ["1", "2", "3", "4", "5", "6"], "every finish, in order");
-  const board = lines.filter((l) => /^\d番 /.test(l)).map((l) => l[0]);
-  assert.deepEqual(board, ["1", "2", "3", "4", "5", "6"], "the board's six lines");
-  assert.ok(at(/^払い戻し \d+円$/) > at(/^6番 /) && at(/^残金 \d+円$/) > at(/^払い戻し /));
+  // Every finish while the race is in front, in order, before the board's first line.
+  const finishes = given.filter((l) => /^\d着 \d枠$/.test(l.line));
+  assert.deepEqual(finishes.map((l) => l.line[0]), ["1", "2", "3", "4", "5", "6"], "every finish, in order");
+  // (the last one closes the race in the same step, so the board may be in front by then)
+  const boardAt = given.find((l) => /^払い戻し /.test(l.line)).t;
+  assert.ok(finishes.slice(0, 5).every((l) => l.front === 3), "finishes told during the race: " + JSON.stringify(finishes));
+  assert.ok(finishes[5].t < boardAt, "the last finish before the board");
+  // The board: the money first, then the order once.
+  const board = lines.slice(at(/^払い戻し /));
+  assert.match(board[0], /^払い戻し \d+円$/);
+  assert.match(board[1], /^残金 \d+円$/);
+  assert.deepEqual(board.slice(2, 8).map((l) => l.slice(0, 2)), ["1番", "2番", "3番", "4番", "5番", "6番"]);
+  assert.equal(lines.filter((l) => /^\d番 /.test(l)).length, 6, "the order once");
+  assert.ok(at(/^6着 /) < at(/^払い戻し /));
   // The purse the page says is the purse the rules hold.
   const purse = await page.evaluate(() => window.perukina.purse());
   assert.equal(lines[at(/^残金 /)], `残金 ${purse}円`);
+  // The region keeps the last lines for review, each its own line.
+  const kept = await page.$$eval("#speech > div", (els) => els.map((e) => e.textContent));
+  assert.deepEqual(kept, lines.slice(-kept.length));
+  // Escape closes the help, back on the next desk.
+  await page.click(sel(4, "com"));
+  await waitWindow(page, 1);
+  await page.click('.window[data-screen="1"] .menubar [data-name="m13"]');
+  await waitWindow(page, 2);
+  await page.keyboard.press("Escape");
+  await page.waitForSelector('.window[data-screen="2"]', { hidden: true, timeout: 5000 });
   assert.deepEqual(errors, []);
-  console.log(`  heard ${lines.length} lines: ${lines[at(/^1着/)]} … ${lines[at(/^6着/)]}, ${lines[at(/^払い戻し/)]}, ${lines[at(/^残金/)]}`);
+  console.log(`  told ${lines.length} lines: ${lines[at(/^1着/)]} … ${lines[at(/^6着/)]}, then ${board.slice(0, 3).join(", ")} …`);
   await page.close();
 }
 

@@ -19,6 +19,7 @@ function showBox(text, style, title) {
     const box = document.createElement("div");
     box.className = "window box";
     box.setAttribute("role", "alertdialog");
+    box.setAttribute("aria-modal", "true");
     box.setAttribute("aria-label", title);
     box.innerHTML =
       '<div class="caption"><span class="title"></span></div>' +
@@ -33,8 +34,14 @@ function showBox(text, style, title) {
     box.setAttribute("aria-describedby", t.id); // the box's words, read with its title
     body.appendChild(t);
     const buttons = box.querySelector(".buttons");
+    // Everything behind the box leaves the accessibility tree and takes no input while it is
+    // open, as on the desktop; what was inert before stays so.
+    const behind = [document.getElementById("desktop"), document.querySelector("footer")].filter(
+      (el) => el && !el.inert,
+    );
     const done = (answer) => {
       document.removeEventListener("keydown", keys, true);
+      for (const el of behind) el.inert = false;
       modal.remove();
       boxOpen = false;
       resolve(answer);
@@ -81,6 +88,7 @@ function showBox(text, style, title) {
       e.preventDefault();
     });
     const over = frontScreen();
+    for (const el of behind) el.inert = true;
     modal.appendChild(box);
     document.body.appendChild(modal);
     centreBox(box, over >= 0 ? windows[over].el : null);

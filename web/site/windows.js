@@ -306,6 +306,7 @@ function buildWindow(screen) {
       parent.appendChild(el2);
     }
   }
+  el.tabIndex = -1; // the window itself holds the focus when none of its controls can
   el.addEventListener("keydown", (e) => tabKey(e, screen));
   el.addEventListener("pointerdown", () => raise(screen), { capture: true });
   desktop.appendChild(el);
@@ -435,8 +436,13 @@ function focusables(screen) {
 function tabKey(e, screen) {
   if (e.key !== "Tab") return;
   const list = focusables(screen);
-  if (!list.length) return;
   e.preventDefault();
+  // A window with nothing to focus (the race) keeps the focus itself: Tab never leaves the
+  // game for the page around it.
+  if (!list.length) {
+    windows[screen].el.focus({ preventScroll: true });
+    return;
+  }
   let i = list.indexOf(document.activeElement);
   i = e.shiftKey ? (i <= 0 ? list.length - 1 : i - 1) : (i + 1) % list.length;
   list[i].focus();
@@ -491,6 +497,26 @@ function restoreFocus() {
     focusFirst(s);
   }
 }
+
+// Tab from outside the windows (the page itself, after a window closed) comes back to the
+// window in front; Escape closes the help and the options, as it closes any dialog.
+const CLOSED_BY_ESCAPE = { 2: "Command1", 5: "Command1" };
+document.addEventListener("keydown", (e) => {
+  if (boxOpen || menuOpen || e.defaultPrevented) return;
+  const s = frontScreen();
+  if (s < 0) return;
+  if (e.key === "Tab" && !e.target.closest?.(".window[data-screen]")) {
+    e.preventDefault();
+    restoreFocus();
+    if (!windows[s].el.contains(document.activeElement)) windows[s].el.focus({ preventScroll: true });
+  } else if (e.key === "Escape" && !e.repeat && CLOSED_BY_ESCAPE[s]) {
+    const button = windows[s].controls[CLOSED_BY_ESCAPE[s]];
+    if (button && !button.disabled && !button.closest("[hidden]")) {
+      e.preventDefault();
+      button.click();
+    }
+  }
+});
 
 // --- the menu bar by keys: F10 or a tap of Alt opens it, the arrows choose, Return runs, Escape
 // leaves; the chosen command is highlighted --------------------------------------------------
