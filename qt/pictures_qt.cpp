@@ -3,6 +3,10 @@
 
 #include <QPainter>
 #include <array>
+#include <cmath>
+#include <vector>
+
+#include "qt/screen_window_qt.h"
 
 namespace {
 const char* fileName(Pic pic) {
@@ -37,6 +41,51 @@ const QPixmap& picture(Pic pic) {
   return p;
 }
 
+namespace {
+// Nearest-neighbour stretch, sampling each target pixel's centre.
+QImage stretchedImage(const QImage& picture, QSize size) {
+  const QImage::Format format =
+      picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+  const QImage src = picture.convertToFormat(format);
+  QImage out(size, format);
+  const int sw = src.width(), sh = src.height(), dw = size.width(), dh = size.height();
+  std::vector<int> column(dw);
+  for (int x = 0; x < dw; ++x) column[x] = static_cast<int>((2LL * x + 1) * sw / (2LL * dw));
+  for (int y = 0; y < dh; ++y) {
+    const auto* from = reinterpret_cast<const QRgb*>(
+        src.constScanLine(static_cast<int>((2LL * y + 1) * sh / (2LL * dh))));
+    auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < dw; ++x) to[x] = from[column[x]];
+  }
+  return out;
+}
+
+bool whole(double factor) {
+  return std::abs(factor - std::round(factor)) < 1e-6;
+}
+}  // namespace
+
+QPixmap drawnPicture(const QPixmap& picture, QSize size, qreal ratio) {
+  if (picture.isNull() || size.isEmpty()) return {};
+  const QSize device(static_cast<int>(std::lround(size.width() * ratio)),
+                     static_cast<int>(std::lround(size.height() * ratio)));
+  QImage out;
+  if (whole(ratio * gameScale())) {
+    out = stretchedImage(picture.toImage(), device);
+  } else {
+    const auto above = [](int to, int from) {
+      return from * std::max(1, static_cast<int>(std::ceil(static_cast<double>(to) / from)));
+    };
+    const QSize big(above(device.width(), picture.width()),
+                    above(device.height(), picture.height()));
+    out = stretchedImage(picture.toImage(), big)
+              .scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
+  QPixmap p = QPixmap::fromImage(std::move(out));
+  p.setDevicePixelRatio(ratio);
+  return p;
+}
+
 PictureBox::PictureBox(QWidget* parent, Pic pic, bool bordered)
     : QWidget(parent), pic_(pic), bordered_(bordered) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -45,6 +94,7 @@ PictureBox::PictureBox(QWidget* parent, Pic pic, bool bordered)
 void PictureBox::setPicture(Pic pic) {
   if (pic == pic_) return;
   pic_ = pic;
+  drawn_ = QPixmap();
   update();
 }
 
@@ -56,5 +106,8 @@ void PictureBox::paintEvent(QPaintEvent*) {
     painter.drawRect(area.adjusted(0, 0, -1, -1));
     area = area.adjusted(1, 1, -1, -1);
   }
-  painter.drawPixmap(area, picture(pic_));
+  const qreal ratio = devicePixelRatioF();
+  if (drawn_.deviceIndependentSize().toSize() != area.size() || drawn_.devicePixelRatio() != ratio)
+    drawn_ = drawnPicture(picture(pic_), area.size(), ratio);
+  if (!drawn_.isNull()) painter.drawPixmap(area.topLeft(), drawn_);
 }

@@ -6,11 +6,13 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
 
+#include "core/placement.h"
 #include "qt/screen_window_qt.h"
 #include "qt/windowhints_qt.h"
 
@@ -163,6 +165,7 @@ void QtPlatform::shown(Screen s) {
         v->windowHandle()->setTransientParent(o->windowHandle());
       }
     }
+    if (!v->placed) place(v, followedMonitor(s));
     // Showing a screen that the player minimised brings it back, as well as to the front.
     if (v->isMinimized()) v->setWindowState(v->windowState() & ~Qt::WindowMinimized);
     v->show();
@@ -176,6 +179,7 @@ void QtPlatform::shown(Screen s) {
 void QtPlatform::destroyed(Screen s) {
   ScreenWindow*& v = views_[screenIndex(s)];
   if (!v) return;
+  if (v->isVisible()) closedOn_ = v->screen();
   if (speakingScreen_ == s) speaker_.dropPassing();
   v->hide();
   v->deleteLater();  // it may be the window whose button is being handled
@@ -191,4 +195,81 @@ void QtPlatform::refresh() {
     if (v) v->refresh();
   }
   updatePulse();  // every handler ends here, so a timer switched on or off is seen at once
+}
+
+namespace {
+placement::Rect rectOf(const QRect& r) {
+  return {r.x(), r.y(), r.width(), r.height()};
+}
+
+// The window manager's frame round a window of ours in logical pixels, once one has been
+// shown; before that, a frame as large as the common ones (a title bar of up to 40 pixels of
+// the screen's, borders of up to 8).
+placement::Frame frameOf(const QWidget* w, const QScreen* monitor) {
+  if (w) {
+    const QRect outer = w->frameGeometry(), inner = w->geometry();
+    if (outer != inner) {
+      return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+              outer.bottom() - inner.bottom()};
+    }
+  }
+  const double dpr = monitor ? monitor->devicePixelRatio() : 1.0;
+  const int side = static_cast<int>(std::ceil(8 / dpr));
+  return {side, static_cast<int>(std::ceil(40 / dpr)), side, side};
+}
+}  // namespace
+
+void QtPlatform::fitGame(const std::vector<QSize>& windows) {
+  const QScreen* monitor = QGuiApplication::primaryScreen();
+  if (!monitor) return;
+  std::vector<placement::Size> sizes;
+  for (const QSize& s : windows) sizes.push_back({s.width(), s.height()});
+  setGameScale(
+      placement::fitScale(sizes, rectOf(monitor->availableGeometry()), frameOf(nullptr, monitor)));
+}
+
+// The monitor of the screen this one follows: the one the player works in (the active
+// screen), else the one shown last that is still open, else the one that closed for it.
+QScreen* QtPlatform::followedMonitor(Screen s) const {
+  for (ScreenWindow* v : views_) {
+    if (v && v != views_[screenIndex(s)] && v->isVisible() && v->isActiveWindow())
+      return v->screen();
+  }
+  for (auto it = shownOrder_.rbegin(); it != shownOrder_.rend(); ++it) {
+    ScreenWindow* v = views_[screenIndex(*it)];
+    if (*it != s && v && v->isVisible()) return v->screen();
+  }
+  if (closedOn_) return closedOn_;
+  return QGuiApplication::primaryScreen();
+}
+
+// The designed place on that monitor, moved the least into the area its panels leave free.
+void QtPlatform::place(ScreenWindow* v, QScreen* monitor) {
+  v->placed = true;
+  if (!monitor || QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+  v->setScreen(monitor);
+  const QPoint designed = v->designedPlace();
+  const placement::Frame frame = knownFrame_ ? *knownFrame_ : frameOf(nullptr, monitor);
+  const placement::Point at =
+      placement::place({designed.x(), designed.y()}, v->width(), v->height(),
+                       rectOf(monitor->geometry()), rectOf(monitor->availableGeometry()), frame);
+  v->move(at.x, at.y);
+  // The estimate of the frame may be short of the one the window manager draws: once the
+  // window is up with its real frame, it is moved in again if it must be, unless the player
+  // has moved it meanwhile.
+  QPointer<ScreenWindow> window = v;
+  const QPoint asked(at.x, at.y);
+  QTimer::singleShot(400, v, [this, window, asked] {
+    if (!window || !window->isVisible() || window->pos() != asked) return;
+    QScreen* on = window->screen();
+    const QRect area = on->availableGeometry();
+    const placement::Frame real = frameOf(window, on);
+    if (window->frameGeometry() != window->geometry()) knownFrame_ = real;
+    if (area.contains(window->frameGeometry())) return;
+    const QPoint designed = window->designedPlace();
+    const placement::Point at =
+        placement::place({designed.x(), designed.y()}, window->width(), window->height(),
+                         rectOf(on->geometry()), rectOf(area), real);
+    window->move(at.x, at.y);
+  });
 }
