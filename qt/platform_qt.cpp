@@ -15,6 +15,7 @@
 #include "core/placement.h"
 #include "qt/screen_window_qt.h"
 #include "qt/windowhints_qt.h"
+#include "qt/workarea_qt.h"
 
 QtPlatform::QtPlatform(ViewFactory factory, std::function<void()> beep)
     : factory_(std::move(factory)),
@@ -158,6 +159,7 @@ void QtPlatform::shown(Screen s) {
     // window above the one it is transient for, and minimises and restores them together.
     // The offscreen platform (tests) has no window manager to keep it there, and there an owned
     // window could not become active.
+    if (!v->placed) place(v, followedMonitor(s));
     const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
     if (const auto owner = v->owner(); owner && !offscreen) {
       if (ScreenWindow* o = views_[screenIndex(*owner)]) {
@@ -165,7 +167,6 @@ void QtPlatform::shown(Screen s) {
         v->windowHandle()->setTransientParent(o->windowHandle());
       }
     }
-    if (!v->placed) place(v, followedMonitor(s));
     // Showing a screen that the player minimised brings it back, as well as to the front.
     if (v->isMinimized()) v->setWindowState(v->windowState() & ~Qt::WindowMinimized);
     v->show();
@@ -202,6 +203,15 @@ placement::Rect rectOf(const QRect& r) {
   return {r.x(), r.y(), r.width(), r.height()};
 }
 
+// The monitor's free area in logical pixels. At a fractional scale the window manager's frame,
+// drawn in whole screen pixels, rounds to logical ones either way: a pixel is kept spare.
+placement::Rect freeArea(const QScreen* monitor) {
+  QRect r = freeAreaOf(monitor);
+  const double dpr = monitor->devicePixelRatio();
+  if (std::abs(dpr - std::round(dpr)) > 1e-6) r.adjust(0, 0, -1, -1);
+  return rectOf(r);
+}
+
 // The window manager's frame round a window of ours in logical pixels, once one has been
 // shown; before that, a frame as large as the common ones (a title bar of up to 40 pixels of
 // the screen's, borders of up to 8).
@@ -224,8 +234,7 @@ void QtPlatform::fitGame(const std::vector<QSize>& windows) {
   if (!monitor) return;
   std::vector<placement::Size> sizes;
   for (const QSize& s : windows) sizes.push_back({s.width(), s.height()});
-  setGameScale(
-      placement::fitScale(sizes, rectOf(monitor->availableGeometry()), frameOf(nullptr, monitor)));
+  setGameScale(placement::fitScale(sizes, freeArea(monitor), frameOf(nullptr, monitor)));
 }
 
 // The monitor of the screen this one follows: the one the player works in (the active
@@ -249,10 +258,17 @@ void QtPlatform::place(ScreenWindow* v, QScreen* monitor) {
   if (!monitor || QGuiApplication::platformName() == QLatin1String("offscreen")) return;
   v->setScreen(monitor);
   const QPoint designed = v->designedPlace();
-  const placement::Frame frame = knownFrame_ ? *knownFrame_ : frameOf(nullptr, monitor);
+  placement::Frame frame = frameOf(nullptr, monitor);
+  if (knownFrame_) {
+    // The frame seen round a window before, in screen pixels, in this monitor's logical ones.
+    const double dpr = monitor->devicePixelRatio();
+    auto logical = [dpr](int device) { return static_cast<int>(std::ceil(device / dpr)); };
+    frame = {logical(knownFrame_->left), logical(knownFrame_->top), logical(knownFrame_->right),
+             logical(knownFrame_->bottom)};
+  }
   const placement::Point at =
       placement::place({designed.x(), designed.y()}, v->width(), v->height(),
-                       rectOf(monitor->geometry()), rectOf(monitor->availableGeometry()), frame);
+                       rectOf(monitor->geometry()), freeArea(monitor), frame);
   v->move(at.x, at.y);
   // The estimate of the frame may be short of the one the window manager draws: once the
   // window is up with its real frame, it is moved in again if it must be, unless the player
@@ -262,14 +278,19 @@ void QtPlatform::place(ScreenWindow* v, QScreen* monitor) {
   QTimer::singleShot(400, v, [this, window, asked] {
     if (!window || !window->isVisible() || window->pos() != asked) return;
     QScreen* on = window->screen();
-    const QRect area = on->availableGeometry();
+    const placement::Rect area = freeArea(on);
     const placement::Frame real = frameOf(window, on);
-    if (window->frameGeometry() != window->geometry()) knownFrame_ = real;
-    if (area.contains(window->frameGeometry())) return;
+    if (window->frameGeometry() != window->geometry()) {
+      const double dpr = on->devicePixelRatio();
+      auto device = [dpr](int logical) { return static_cast<int>(std::lround(logical * dpr)); };
+      knownFrame_ = placement::Frame{device(real.left), device(real.top), device(real.right),
+                                     device(real.bottom)};
+    }
+    if (area.contains(rectOf(window->frameGeometry()))) return;
     const QPoint designed = window->designedPlace();
     const placement::Point at =
         placement::place({designed.x(), designed.y()}, window->width(), window->height(),
-                         rectOf(on->geometry()), rectOf(area), real);
+                         rectOf(on->geometry()), area, real);
     window->move(at.x, at.y);
   });
 }

@@ -84,9 +84,10 @@ class QtPlatform : public Platform, public ScreenViews {
   ScreenTable screens_;
   RandomSource random_;
   std::array<ScreenWindow*, kScreenCount> views_{};
-  std::vector<Screen> shownOrder_;              // oldest first
-  QPointer<QScreen> closedOn_;                  // the monitor of the screen closed last
-  std::optional<placement::Frame> knownFrame_;  // as the window manager drew it round one
+  std::vector<Screen> shownOrder_;  // oldest first
+  QPointer<QScreen> closedOn_;      // the monitor of the screen closed last
+  // The frame the window manager drew round a window of ours, in screen pixels.
+  std::optional<placement::Frame> knownFrame_;
   QTimer timer_;
   QElapsedTimer clock_;
   long long ticks_ = 0;

@@ -23,9 +23,10 @@ from harness import DESK, HELP, OPTIONS, RACE, RESULTS, TITLE, Game, run
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SHOTS = os.environ.get("PERUKINA_SHOTS") or tempfile.mkdtemp(prefix="perukina-screens-")
+os.makedirs(SHOTS, exist_ok=True)
 
 # Each screen's client area in twips and the desk's menu commands, in their order on the bar.
-CLIENT = {TITLE: (6915, 4110), DESK: (8190, 5700), HELP: (6765, 5865), RACE: (6840, 5760),
+CLIENT = {TITLE: (6915, 4110), DESK: (8190, 5700), HELP: (6765, 5865), RACE: (4950, 6270),
           RESULTS: (6840, 5925), OPTIONS: (4935, 2250)}
 MENU = ["やり直し", "やめる", "ヘルプ", "見送り", "おぷしょん"]
 # A win bet and a quinella bet, typed into their panels.
@@ -49,14 +50,18 @@ THEMES = {
     "qt6ct-darker": {"QT_QPA_PLATFORMTHEME": "qt6ct"},
     "gtk3-adwaita-dark": {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita:dark"},
 }
-# Texts the game draws on colours of its own, per screen, as (what, twips rectangle).
+# Texts the game draws on colours of its own, per screen, as (what, twips rectangle, the
+# layout's colour for it). A text the layout gives no colour is black and must read at a
+# contrast of 4.5; one it gives a colour is that colour, whatever the contrast it was designed
+# with (the title's yellow and blue on magenta).
 TEXTS = {
-    TITLE: [("ペルキナ", (480, 120, 5415, 495)), ("series", (1680, 960, 4815, 375)),
-            ("credit", (960, 3360, 4815, 375))],
-    DESK: [(f"{k + 1}枠", (left + 120, top, 735, 255)) for k, (left, top) in enumerate(
+    TITLE: [("ペルキナ", (480, 120, 5415, 495), None),
+            ("ゾルベキアシリーズ", (1680, 960, 4815, 375), (255, 255, 0)),
+            ("Ｂｅｌｍｏｔｔｏ", (960, 3360, 4815, 375), (0, 0, 255))],
+    DESK: [(f"{k + 1}枠", (left + 120, top, 735, 255), None) for k, (left, top) in enumerate(
         [(120, 840), (120, 2040), (120, 3240), (120, 4440), (3960, 120), (3960, 1320)])],
-    HELP: [("document", (360 + 60, 120 + 60, 6375 - 420, 4815 - 120))],
-    RESULTS: [("heading", (0, 0, 6840, 960)), ("order", (0, 960, 6840, 2700))],
+    HELP: [("document", (360 + 60, 120 + 60, 6375 - 420, 4815 - 120), None)],
+    RESULTS: [("heading", (0, 0, 6840, 960), None), ("order", (0, 960, 6840, 2700), None)],
 }
 
 
@@ -159,20 +164,24 @@ def past(rect, area):
 
 
 class Scaled:
-    """A screen's window with its controls placed at the scale it is drawn at."""
+    """A screen's window with its controls placed at the scale it is drawn at, read afresh each
+    time (a window the player moves to another monitor may take that monitor's scale)."""
 
     def __init__(self, window, name):
         self.w = window
-        x, y, cw, ch = window.geometry()
-        width, height = CLIENT[name]
-        self.k = cw / harness.px(width)  # screen pixels to one logical pixel of the design
-        self.menu = ch - round(harness.px(height) * self.k)
+        self.name = name
+
+    @property
+    def k(self):
+        """Screen pixels to one logical pixel of the design."""
+        return self.w.geometry()[2] / harness.px(CLIENT[self.name][0])
 
     def rect(self, left, top, width, height):
         """A twips rectangle of the client area in screen pixels."""
-        x, y, _, _ = self.w.geometry()
-        k = self.k
-        return (x + round(left / 15 * k), y + self.menu + round(top / 15 * k),
+        x, y, cw, ch = self.w.geometry()
+        k = cw / harness.px(CLIENT[self.name][0])
+        menu = ch - round(harness.px(CLIENT[self.name][1]) * k)
+        return (x + round(left / 15 * k), y + menu + round(top / 15 * k),
                 round(width / 15 * k), round(height / 15 * k))
 
     def click(self, left, top, width, height):
@@ -352,10 +361,11 @@ def dark_theme(name, measure):
     case = Case(name, server, game, {"past": {}})
 
     def measure_texts(caption, s):
-        for what, rect in TEXTS[caption]:
+        for what, rect, designed in TEXTS[caption]:
             bg, ink, ratio = text_contrast(s.rect(*rect))
-            report["contrast"][f"{caption} {what}"] = (round(ratio, 2), "#%02X%02X%02X" % bg,
-                                                       "#%02X%02X%02X" % ink if ink else None)
+            hexed = lambda c: "#%02X%02X%02X" % tuple(c) if c else None
+            report["contrast"][f"{caption} {what}"] = (round(ratio, 2), hexed(bg), hexed(ink),
+                                                       hexed(designed))
 
     try:
         title = case.check(TITLE)
@@ -425,9 +435,11 @@ def main():
                 failures.append(f"{n}: {caption} past the work area by {edges}")
         for caption, (monitor, k) in report.get("monitor", {}).items():
             print(f"   {caption}: monitor {monitor + 1}, {k}x")
-        for what, (ratio, bg, ink) in report.get("contrast", {}).items():
+        for what, (ratio, bg, ink, designed) in report.get("contrast", {}).items():
             print(f"   {what}: contrast {ratio} ({ink} on {bg})")
-            if ratio < 4.5:
+            if designed and ink != designed:
+                failures.append(f"{n}: {what} in {ink}, not the layout's {designed}")
+            elif not designed and ratio < 4.5:
                 failures.append(f"{n}: {what} contrast {ratio}")
         if "monitor" in report:
             expected = {TITLE: 0, DESK: 0, f"{DESK} (moved)": 1, HELP: 1, OPTIONS: 1, RACE: 1,
@@ -437,7 +449,9 @@ def main():
                 if not got or got[0] != monitor:
                     failures.append(f"{n}: {caption} on monitor {got and got[0] + 1}, "
                                     f"not {monitor + 1}")
-                elif monitor == 1 and got[1] != 2.0:
+                # A window the player moves keeps the scale Qt gives it; the ones the game opens
+                # take their monitor's.
+                elif monitor == 1 and got[1] != 2.0 and "(moved)" not in caption:
                     failures.append(f"{n}: {caption} drawn at {got[1]}x on the second monitor")
         if "error" in report:
             print(f"   stopped: {report['error']}")
