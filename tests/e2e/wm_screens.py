@@ -58,7 +58,8 @@ TEXTS = {
     TITLE: [("ペルキナ", (480, 120, 5415, 495), None),
             ("ゾルベキアシリーズ", (1680, 960, 4815, 375), (255, 255, 0)),
             ("Ｂｅｌｍｏｔｔｏ", (960, 3360, 4815, 375), (0, 0, 255))],
-    DESK: [(f"{k + 1}枠", (left + 120, top, 735, 255), None) for k, (left, top) in enumerate(
+    # A bracket's caption, above the black border of its picture.
+    DESK: [(f"{k + 1}枠", (left + 120, top, 735, 225), None) for k, (left, top) in enumerate(
         [(120, 840), (120, 2040), (120, 3240), (120, 4440), (3960, 120), (3960, 1320)])],
     HELP: [("document", (360 + 60, 120 + 60, 6375 - 420, 4815 - 120), None)],
     RESULTS: [("heading", (0, 0, 6840, 960), None), ("order", (0, 960, 6840, 2700), None)],
