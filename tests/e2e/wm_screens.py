@@ -241,6 +241,9 @@ class Case:
         got = past(outer(w), area)
         self.report["past"][caption + extra] = got
         w.screenshot(os.path.join(SHOTS, f"{self.name}-{len(self.report['past']):02d}.png"))
+        if caption == DESK and not extra:  # the whole screen once, taskbar and all
+            with open(os.path.join(SHOTS, f"{self.name}-screen.png"), "wb") as f:
+                f.write(harness.grab("png:-"))
         return Scaled(w, caption)
 
     def panel(self, desk, button, fields):
@@ -416,12 +419,24 @@ def main():
         assert shutil.which(tool), f"{tool} is not installed (scripts/setup-deps installs it)"
     started = time.time()
     env = dict(os.environ, PERUKINA_SHOTS=SHOTS)
-    procs = {n: subprocess.Popen([sys.executable, __file__, exe, "--case", n] +
-                                 (["--measure"] if measure else []),
-                                 stdout=subprocess.PIPE, text=True, env=env) for n in RUNS}
+    # A case mostly waits for its race: twice as many at once as there are cores.
+    at_once = 2 * (os.cpu_count() or 1)
+    if hasattr(os, "sched_getaffinity"):
+        at_once = 2 * len(os.sched_getaffinity(0))
+    names, procs = list(RUNS), {}
+
+    def start(n):
+        procs[n] = subprocess.Popen([sys.executable, __file__, exe, "--case", n] +
+                                    (["--measure"] if measure else []),
+                                    stdout=subprocess.PIPE, text=True, env=env)
+
+    for n in names[:at_once]:
+        start(n)
     failures = []
-    for n, p in procs.items():
-        out, _ = p.communicate(timeout=600)
+    for i, n in enumerate(names):
+        out, _ = procs[n].communicate(timeout=600)
+        if i + at_once < len(names):
+            start(names[i + at_once])
         try:
             report = json.loads(out.strip().splitlines()[-1])
         except (ValueError, IndexError):
