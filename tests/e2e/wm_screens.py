@@ -35,8 +35,8 @@ WIN_QUINELLA = ([("Text3(0)", "1000"), ("Text5", "3")],
 PANELS = {"Com1": ["Text3(0)", "Text5", "Command1"],
           "Com2": ["Text3(1)", "Text4(0)", "Text4(1)", "Command2"]}
 
-# name: screen size, taskbar height in screen pixels, environment; the last is too small for
-# the desk even with the taskbar moved away, so the whole game is drawn smaller.
+# name: screen size, taskbar height in screen pixels, environment; the last two are too small
+# for the desk and the race at their scale, so the whole game is drawn smaller.
 CASES = {
     "1920x1080@2": ((1920, 1080), 64, {"QT_SCALE_FACTOR": "2"}),
     "1920x1080@dpi192": ((1920, 1080), 64, {"XFT_DPI": "192"}),
@@ -45,6 +45,7 @@ CASES = {
     "1280x1024@2": ((1280, 1024), 64, {"QT_SCALE_FACTOR": "2"}),
     "3840x2160@2": ((3840, 2160), 64, {"QT_SCALE_FACTOR": "2"}),
     "1366x768@2": ((1366, 768), 64, {"QT_SCALE_FACTOR": "2"}),
+    "1280x720@2": ((1280, 720), 64, {"QT_SCALE_FACTOR": "2"}),
 }
 THEMES = {
     "qt6ct-darker": {"QT_QPA_PLATFORMTHEME": "qt6ct"},
