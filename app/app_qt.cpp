@@ -9,16 +9,27 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "desk/desk_layout.h"
 #include "desk/desk_window_qt.h"
+#include "help/help_layout.h"
 #include "help/help_window_qt.h"
+#include "options/options_layout.h"
 #include "options/options_window_qt.h"
 #include "qt/fonts_qt.h"
 #include "qt/pictures_qt.h"
 #include "qt/style_qt.h"
 #include "qt/windowhints_qt.h"
+#include "race/race_layout.h"
 #include "race/race_window_qt.h"
+#include "results/results_layout.h"
 #include "results/results_window_qt.h"
+#include "title/title_layout.h"
 #include "title/title_window_qt.h"
+
+namespace {
+// The menu bar's height at the game's size, with room to spare for a larger desktop font.
+constexpr int kMenuBarHeight = 24;
+}  // namespace
 
 App::App(GameSound* sound) : sound_(sound) {
   platform_ = std::make_unique<QtPlatform>([this](Screen s) { return makeView(s); },
@@ -36,6 +47,16 @@ App::~App() {
 }
 
 void App::start() {
+  // Every screen at its designed size, the desk with its menu bar, fits the monitor or the
+  // whole game is drawn smaller.
+  std::vector<QSize> sizes;
+  for (const layout::Form* f : {&titleLayout(), &deskLayout(), &helpLayout(), &raceLayout(),
+                                &resultsLayout(), &optionsLayout()}) {
+    const bool menu = !f->menu.empty();
+    sizes.emplace_back(f->clientWidth / kTwipsPerPixel,
+                       f->clientHeight / kTwipsPerPixel + (menu ? kMenuBarHeight : 0));
+  }
+  platform_->fitGame(sizes);
   game_->start();
   platform_->startTimers();
 }

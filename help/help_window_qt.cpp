@@ -1,6 +1,7 @@
 // The help screen's window: the help document in a rich-text view and "戻ります".
 #include "help/help_window_qt.h"
 
+#include <QPalette>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -37,7 +38,7 @@ QTextCharFormat charFormat(const rtf::Document& doc, const rtf::Format& format) 
     // A face the game does not know (the document's default "MS Sans Serif"): by its name,
     // at the size the game draws every face.
     font.setFamilies({QString::fromStdString(name)});
-    font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
+    font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0 * gameScale())));
     font.setBold(format.bold);
     font.setItalic(format.italic);
   }
@@ -86,6 +87,15 @@ HelpWindow::HelpWindow(HelpRules& rules, ScreenTable& screens)
   richTextBox1_->setFont(gameFont(doc.font));
   richTextBox1_->document()->setDefaultFont(gameFont(doc.font));
   richTextBox1_->setReadOnly(true);
+  {
+    // The document is black on white as written, whatever the desktop's theme.
+    QPalette pal = richTextBox1_->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+      pal.setColor(group, QPalette::Base, Qt::white);
+      pal.setColor(group, QPalette::Text, Qt::black);
+    }
+    richTextBox1_->setPalette(pal);
+  }
   richTextBox1_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   richTextBox1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   richTextBox1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -1,7 +1,10 @@
 // The stand-ins for the game's designed faces.
 #include "qt/fonts_qt.h"
 
+#include "qt/screen_window_qt.h"
+
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -50,7 +53,7 @@ void registerGameFonts() {
 QFont gameFont(Face face, double points, unsigned style) {
   QFont font;
   font.setFamilies(families(face));
-  font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0 * gameScale()))));
   font.setBold(style & Bold);
   if (face == Face::TokuGothic) font.setWeight(QFont::Black);
   font.setItalic(style & Italic);

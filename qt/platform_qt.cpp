@@ -7,14 +7,17 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "core/placement.h"
 #include "qt/screen_window_qt.h"
 #include "qt/windowhints_qt.h"
+#include "qt/workarea_qt.h"
 
 QtPlatform::QtPlatform(ViewFactory factory, std::function<void()> beep)
     : factory_(std::move(factory)),
@@ -165,6 +168,7 @@ void QtPlatform::shown(Screen s) {
     // window above the one it is transient for, and minimises and restores them together.
     // The offscreen platform (tests) has no window manager to keep it there, and there an owned
     // window could not become active.
+    if (!v->placed) place(v, followedMonitor(s));
     const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
     if (const auto owner = v->owner(); owner && !offscreen) {
       if (ScreenWindow* o = views_[screenIndex(*owner)]) {
@@ -185,6 +189,7 @@ void QtPlatform::shown(Screen s) {
 void QtPlatform::destroyed(Screen s) {
   ScreenWindow*& v = views_[screenIndex(s)];
   if (!v) return;
+  if (v->isVisible()) closedOn_ = v->screen();
   v->hide();
   v->deleteLater();  // it may be the window whose button is being handled
   v = nullptr;
@@ -199,4 +204,101 @@ void QtPlatform::refresh() {
     if (v) v->refresh();
   }
   updatePulse();  // every handler ends here, so a timer switched on or off is seen at once
+}
+
+namespace {
+placement::Rect rectOf(const QRect& r) {
+  return {r.x(), r.y(), r.width(), r.height()};
+}
+
+// The monitor's free area in logical pixels. At a fractional scale the window manager's frame,
+// drawn in whole screen pixels, rounds to logical ones either way: a pixel is kept spare.
+placement::Rect freeArea(const QScreen* monitor) {
+  QRect r = freeAreaOf(monitor);
+  const double dpr = monitor->devicePixelRatio();
+  if (std::abs(dpr - std::round(dpr)) > 1e-6) r.adjust(0, 0, -1, -1);
+  return rectOf(r);
+}
+
+// The window manager's frame round a window of ours in logical pixels, once one has been
+// shown; before that, a frame as large as the common ones (a title bar of up to 40 pixels of
+// the screen's, borders of up to 8).
+placement::Frame frameOf(const QWidget* w, const QScreen* monitor) {
+  if (w) {
+    const QRect outer = w->frameGeometry(), inner = w->geometry();
+    if (outer != inner) {
+      return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+              outer.bottom() - inner.bottom()};
+    }
+  }
+  const double dpr = monitor ? monitor->devicePixelRatio() : 1.0;
+  const int side = static_cast<int>(std::ceil(8 / dpr));
+  return {side, static_cast<int>(std::ceil(40 / dpr)), side, side};
+}
+}  // namespace
+
+void QtPlatform::fitGame(const std::vector<QSize>& windows) {
+  const QScreen* monitor = QGuiApplication::primaryScreen();
+  if (!monitor) return;
+  std::vector<placement::Size> sizes;
+  for (const QSize& s : windows) sizes.push_back({s.width(), s.height()});
+  setGameScale(placement::fitScale(sizes, freeArea(monitor), frameOf(nullptr, monitor)));
+}
+
+// The monitor of the screen this one follows: the one the player works in (the active
+// screen), else the one shown last that is still open, else the one that closed for it.
+QScreen* QtPlatform::followedMonitor(Screen s) const {
+  for (ScreenWindow* v : views_) {
+    if (v && v != views_[screenIndex(s)] && v->isVisible() && v->isActiveWindow())
+      return v->screen();
+  }
+  for (auto it = shownOrder_.rbegin(); it != shownOrder_.rend(); ++it) {
+    ScreenWindow* v = views_[screenIndex(*it)];
+    if (*it != s && v && v->isVisible()) return v->screen();
+  }
+  if (closedOn_) return closedOn_;
+  return QGuiApplication::primaryScreen();
+}
+
+// The designed place on that monitor, moved the least into the area its panels leave free.
+void QtPlatform::place(ScreenWindow* v, QScreen* monitor) {
+  v->placed = true;
+  if (!monitor || QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+  v->setScreen(monitor);
+  const QPoint designed = v->designedPlace();
+  placement::Frame frame = frameOf(nullptr, monitor);
+  if (knownFrame_) {
+    // The frame seen round a window before, in screen pixels, in this monitor's logical ones.
+    const double dpr = monitor->devicePixelRatio();
+    auto logical = [dpr](int device) { return static_cast<int>(std::ceil(device / dpr)); };
+    frame = {logical(knownFrame_->left), logical(knownFrame_->top), logical(knownFrame_->right),
+             logical(knownFrame_->bottom)};
+  }
+  const placement::Point at =
+      placement::place({designed.x(), designed.y()}, v->width(), v->height(),
+                       rectOf(monitor->geometry()), freeArea(monitor), frame);
+  v->move(at.x, at.y);
+  // The estimate of the frame may be short of the one the window manager draws: once the
+  // window is up with its real frame, it is moved in again if it must be, unless the player
+  // has moved it meanwhile.
+  QPointer<ScreenWindow> window = v;
+  const QPoint asked(at.x, at.y);
+  QTimer::singleShot(400, v, [this, window, asked] {
+    if (!window || !window->isVisible() || window->pos() != asked) return;
+    QScreen* on = window->screen();
+    const placement::Rect area = freeArea(on);
+    const placement::Frame real = frameOf(window, on);
+    if (window->frameGeometry() != window->geometry()) {
+      const double dpr = on->devicePixelRatio();
+      auto device = [dpr](int logical) { return static_cast<int>(std::lround(logical * dpr)); };
+      knownFrame_ = placement::Frame{device(real.left), device(real.top), device(real.right),
+                                     device(real.bottom)};
+    }
+    if (area.contains(rectOf(window->frameGeometry()))) return;
+    const QPoint designed = window->designedPlace();
+    const placement::Point at =
+        placement::place({designed.x(), designed.y()}, window->width(), window->height(),
+                         rectOf(on->geometry()), area, real);
+    window->move(at.x, at.y);
+  });
 }

@@ -2,12 +2,16 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QScreen>
+#include <QSize>
 #include <QTimer>
 #include <array>
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include "core/placement.h"
 #include "core/platform.h"
 #include "core/random.h"
 #include "core/screens.h"
@@ -26,6 +30,9 @@ class QtPlatform : public ScreenPlatform, public ScreenViews {
   // The game's screens tick from now on. The pulse itself runs only while some timer of a
   // loaded screen is on: with none (the title screen) the game sleeps until an event.
   void startTimers();
+  // Sets the game's scale so that each of these windows (logical pixels at scale 1, menu bar
+  // included) fits the monitor the game starts on; before the first window is made.
+  void fitGame(const std::vector<QSize>& windows);
   // The 64 Hz pulse is running now.
   bool pulsing() const { return pulsing_; }
   // For the benchmarks: called at the start of every pulse.
@@ -60,6 +67,8 @@ class QtPlatform : public ScreenPlatform, public ScreenViews {
  private:
   void tick();
   QWidget* boxOwner() const;
+  QScreen* followedMonitor(Screen s) const;
+  void place(ScreenWindow* v, QScreen* monitor);
   // Starts or stops the pulse as the screens' timers need; after every handler.
   void updatePulse();
 
@@ -70,6 +79,9 @@ class QtPlatform : public ScreenPlatform, public ScreenViews {
   RandomSource random_;
   std::array<ScreenWindow*, kScreenCount> views_{};
   std::vector<Screen> shownOrder_;  // oldest first
+  QPointer<QScreen> closedOn_;      // the monitor of the screen closed last
+  // The frame the window manager drew round a window of ours, in screen pixels.
+  std::optional<placement::Frame> knownFrame_;
   QTimer timer_;
   QElapsedTimer clock_;
   long long ticks_ = 0;

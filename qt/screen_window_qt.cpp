@@ -14,6 +14,17 @@
 #include "qt/speaker_qt.h"
 #include "qt/windowhints_qt.h"
 
+namespace {
+double scaleOfGame = 1.0;
+}
+
+double gameScale() {
+  return scaleOfGame;
+}
+void setGameScale(double scale) {
+  scaleOfGame = scale;
+}
+
 ScreenWindow::ScreenWindow(ScreenTable& screens, const Frame& frame)
     : QWidget(nullptr), screens_(screens), frame_(frame) {
   Qt::WindowFlags flags = (frame.taskbarButton ? Qt::Window : Qt::Tool) | Qt::CustomizeWindowHint |
@@ -29,6 +40,11 @@ ScreenWindow::ScreenWindow(ScreenTable& screens, const Frame& frame)
   if (frame.background.isValid()) {
     QPalette pal = client_->palette();
     pal.setColor(QPalette::Window, frame.background);
+    // Text drawn on the game's own colour is the layout's, black where it names none, in a
+    // dark desktop theme too: the theme's light text would vanish on these backgrounds.
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+      pal.setColor(group, QPalette::WindowText, Qt::black);
+    }
     client_->setPalette(pal);
     client_->setAutoFillBackground(true);
   }

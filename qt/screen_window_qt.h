@@ -17,9 +17,16 @@ class QPushButton;
 
 inline constexpr int kTwipsPerPixel = 15;
 
+// The factor the whole game is drawn at, on top of the desktop's own scale: 1 unless the
+// largest screen would not fit the monitor, and then the largest that fits. Set before the
+// first window is made; every window, font and picture is laid out at it.
+double gameScale();
+void setGameScale(double scale);
+
 // Twips to logical pixels; every layout value of the game is a multiple of 15.
 inline int px(double twips) {
-  return static_cast<int>(twips / kTwipsPerPixel + (twips < 0 ? -0.5 : 0.5));
+  const double v = twips * gameScale() / kTwipsPerPixel;
+  return static_cast<int>(v + (v < 0 ? -0.5 : 0.5));
 }
 inline QRect twRect(double left, double top, double width, double height) {
   return QRect(px(left), px(top), px(width), px(height));
@@ -63,6 +70,10 @@ class ScreenWindow : public QWidget {
   ScreenWindow(ScreenTable& screens, const Frame& frame);
 
   std::optional<Screen> owner() const { return frame_.owner; }
+  // Where the frame's corner is designed to be, from the monitor's corner.
+  QPoint designedPlace() const { return QPoint(px(frame_.leftTw), px(frame_.topTw)); }
+  // The platform placed the window once; from then on it stays where the player puts it.
+  bool placed = false;
 
   // The window's part of a screen's description.
   static Frame frameOf(const layout::Form& form) {

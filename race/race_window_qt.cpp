@@ -59,23 +59,6 @@ struct TextItem {
   }
 };
 
-// Nearest-neighbour stretch, sampling each target pixel's centre. QImage::scaled takes its
-// general transform path even for this and costs the race window's first paint some 0.4 ms.
-QPixmap stretched(const QPixmap& picture, QSize size) {
-  const QImage src = picture.toImage().convertToFormat(QImage::Format_RGB32);
-  QImage out(size, QImage::Format_RGB32);
-  const int sw = src.width(), sh = src.height(), dw = size.width(), dh = size.height();
-  std::vector<int> column(dw);
-  for (int x = 0; x < dw; ++x) column[x] = static_cast<int>((2LL * x + 1) * sw / (2LL * dw));
-  for (int y = 0; y < dh; ++y) {
-    const auto* from = reinterpret_cast<const QRgb*>(
-        src.constScanLine(static_cast<int>((2LL * y + 1) * sh / (2LL * dh))));
-    auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < dw; ++x) to[x] = from[column[x]];
-  }
-  return QPixmap::fromImage(std::move(out));
-}
-
 TextItem textItem(const layout::Control& c) {
   const QColor colour = c.fore.valid() ? qColour(c.fore) : QColor(Qt::black);
   TextItem t{gameFont(c.font), colour, QPointF(px(c.left), px(c.top)), QString(), QStaticText()};
@@ -124,8 +107,11 @@ class RaceCanvas : public QWidget {
     p.fillRect(rect(), kMagenta);
 
     const QSize trackSize(px(shown_.image2Width), px(kTrackHeight));
-    if (track_.size() != trackSize && !picture(Pic::Track).isNull()) {
-      track_ = stretched(picture(Pic::Track), trackSize);
+    const qreal ratio = devicePixelRatioF();
+    if ((track_.deviceIndependentSize().toSize() != trackSize ||
+         track_.devicePixelRatio() != ratio) &&
+        !picture(Pic::Track).isNull()) {
+      track_ = drawnPicture(picture(Pic::Track), trackSize, ratio);
     }
     p.drawPixmap(px(shown_.image2Left), 0, track_);
 
@@ -145,13 +131,13 @@ class RaceCanvas : public QWidget {
   }
 
  private:
-  // A pose picture stretched to the racer's size once, nearest-neighbour.
+  // A pose picture stretched to the racer's size once for the screen it is drawn on.
   const QPixmap& racer(RacePic pose) {
     QPixmap& scaled = racers_[static_cast<size_t>(pose)];
-    if (scaled.isNull() && !picture(toPic(pose)).isNull()) {
-      scaled = picture(toPic(pose))
-                   .scaled(px(kRacerWidth), px(kRacerHeight), Qt::IgnoreAspectRatio,
-                           Qt::FastTransformation);
+    if ((scaled.isNull() || scaled.devicePixelRatio() != devicePixelRatioF()) &&
+        !picture(toPic(pose)).isNull()) {
+      scaled = drawnPicture(picture(toPic(pose)), QSize(px(kRacerWidth), px(kRacerHeight)),
+                            devicePixelRatioF());
     }
     return scaled;
   }

@@ -5,8 +5,12 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QString>
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <vector>
+
+#include "qt/pictures_qt.h"
 
 namespace {
 
@@ -120,5 +124,45 @@ TEST(Pictures, DesktopIconsAreTheTitleIconEnlargedByWholeFactors) {
       for (int x = 0; x < size; ++x)
         if (colourAt(big, x, y) != colourAt(icon, x / factor, y / factor)) ++differing;
     EXPECT_EQ(differing, 0);
+  }
+}
+
+// A picture drawn for a screen of `ratio` device pixels to one: at whole ratios every picture
+// pixel a square of whole pixels; at 1.25 and 1.5 every one-pixel outline as heavy as every
+// other, where a plain stretch makes them alternately one and two pixels wide.
+TEST(Pictures, DrawnPixelExactAtWholeRatiosAndWithEvenOutlinesBetween) {
+  // One-pixel black lines three pixels apart on white, as a picture's outlines are.
+  QImage lines(30, 4, QImage::Format_Indexed8);
+  lines.setColorTable({0xFFFFFFFF, 0xFF000000});
+  for (int y = 0; y < lines.height(); ++y)
+    for (int x = 0; x < lines.width(); ++x) lines.setPixel(x, y, x % 3 == 0 ? 1 : 0);
+  const QPixmap source = QPixmap::fromImage(lines);
+  for (double ratio : {1.0, 2.0, 3.0}) {
+    SCOPED_TRACE(ratio);
+    const QImage drawn = drawnPicture(source, lines.size(), ratio).toImage();
+    const int k = static_cast<int>(ratio);
+    ASSERT_EQ(drawn.size(), lines.size() * k);
+    int differing = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x)
+        if ((drawn.pixel(x, y) | 0xFF000000) != lines.color(lines.pixelIndex(x / k, y / k)))
+          ++differing;
+    EXPECT_EQ(differing, 0);
+  }
+  for (double ratio : {1.25, 1.5}) {
+    SCOPED_TRACE(ratio);
+    const QImage drawn = drawnPicture(source, lines.size(), ratio).toImage();
+    ASSERT_EQ(drawn.width(), static_cast<int>(std::lround(30 * ratio)));
+    const double scale = drawn.width() / 30.0;  // the whole pixels the width came to
+    // Each line's ink, summed over the pixels it touches (the next line is two picture pixels
+    // away): the same for every line, the line's width at this scale.
+    const int y = drawn.height() / 2;
+    for (int line = 0; line < 10; ++line) {
+      double ink = 0;
+      for (int x = static_cast<int>(std::floor(line * 3 * scale));
+           x < static_cast<int>(std::ceil((line * 3 + 1) * scale)); ++x)
+        ink += 1.0 - qGray(drawn.pixel(x, y)) / 255.0;
+      EXPECT_NEAR(ink, scale, 0.02) << "line " << line;
+    }
   }
 }
