@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/bindings.h"
 #include "core/platform.h"
 
 // The platform fires timers at 64 Hz; an interval of 1 ms means "every tick".
@@ -39,6 +40,8 @@ class ScreenRules {
     std::function<void()> handler;
   };
   virtual std::vector<TimerBinding> timers() { return {}; }
+  // Its controls' events and values by name (bindings.h); asked once, kept for the run.
+  virtual ControlBindings bindings() { return {}; }
 };
 
 // Something that shows screens on a real display; the test double has none.

@@ -11,6 +11,35 @@ namespace {
 const char* const kErrorTitle = "えら－";
 }
 
+ControlBindings DeskRules::bindings() {
+  ControlBindings b;
+  b.on("Com1", [this] { openWinPanel(); });
+  b.on("Com2", [this] { openQuinellaPanel(); });
+  b.on("Com3", [this] { watchRace(); });
+  b.on("Command1", [this] { acceptWinBet(); });
+  b.on("Command2", [this] { acceptQuinellaBet(); });
+  b.on("m11", [this] { restartGame(); });
+  b.on("m12", [this] { quitGame(); });
+  b.on("m13", [this] { openHelp(); });
+  b.on("m14", [this] { skipRace(); });
+  b.on("op", [this] { openOptions(); });
+  b.show("Text1", Shows::Text, &text1);
+  for (int i = 0; i < kText2Slots; ++i) {
+    if (text2Exists(i)) b.show("Text2(" + std::to_string(i) + ")", Shows::Text, &text2[i]);
+  }
+  b.show("Com1", Shows::Visible, &com1Visible);
+  b.show("Com2", Shows::Visible, &com2Visible);
+  b.show("Com3", Shows::Visible, &com3Visible);
+  b.show("Tan(0)", Shows::Visible, &tanVisible[0]);
+  b.show("Tan(1)", Shows::Visible, &tanVisible[1]);
+  b.typedText("Text3(0)", text3[0]);
+  b.typedText("Text3(1)", text3[1]);
+  b.typedText("Text4(0)", text4[0]);
+  b.typedText("Text4(1)", text4[1]);
+  b.typedText("Text5", text5);
+  return b;
+}
+
 void DeskRules::reset() {
   text1 = "Text1";
   for (int i = 0; i < kText2Slots; ++i) text2[i] = text2Exists(i) ? "Text2" : "";

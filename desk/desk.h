@@ -53,6 +53,8 @@ class DeskRules : public ScreenRules {
   void skipRace();     // "見送り"
   void openOptions();  // "おぷしょん"
 
+  ControlBindings bindings() override;
+
   BetForm betForm() const { return {text3[0], text5, text3[1], text4[0], text4[1]}; }
   // Bracket k as a screen reader hears it, from what its boxes show: "1枠 中村 正史 オッズ 8.792".
   // Runs of blanks in the name are read as one.

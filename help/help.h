@@ -20,6 +20,13 @@ class HelpRules : public ScreenRules {
   void closeHelp();      // "戻ります"
   void closeByButton();  // the window's close button: the same
 
+  ControlBindings bindings() override {
+    ControlBindings b;
+    b.on("Command1", [this] { closeHelp(); });
+    b.on("close", [this] { closeByButton(); });
+    return b;
+  }
+
  private:
   Platform& platform_;
 };

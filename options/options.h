@@ -31,6 +31,15 @@ class OptionsRules : public ScreenRules {
   void copySetting();   // the copy step
   void closeOptions();  // "もういいよ"
 
+  ControlBindings bindings() override {
+    ControlBindings b;
+    b.on("Command1", [this] { closeOptions(); });
+    b.show("HS", Shows::Value, &hsValue);
+    b.settings.push_back({"HS", [this](int v) { setHsValue(v); }});
+    b.show("Label2", Shows::Text, &label2);
+    return b;
+  }
+
  private:
   GameState& state_;
   Platform& platform_;

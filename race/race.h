@@ -64,6 +64,8 @@ class RaceRules : public ScreenRules {
   void load() override;
   void unloaded() override;
   std::vector<TimerBinding> timers() override;
+  // Nothing to click: the race's controls are what it paints.
+  ControlBindings bindings() override;
 
   // The countdown, every second.
   void countdownStep();

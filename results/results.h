@@ -30,6 +30,8 @@ class ResultRules : public ScreenRules {
   bool comVisible = false;  // "ＯＫ"
   TimerControl timer1{1, true};
 
+  ControlBindings bindings() override;
+
  private:
   GameState& state_;
   Platform& platform_;

@@ -15,6 +15,13 @@ class TitleRules : public ScreenRules {
   // "したくない"
   void declineGame();
 
+  ControlBindings bindings() override {
+    ControlBindings b;
+    b.on("Command1", [this] { startGame(); });
+    b.on("Command2", [this] { declineGame(); });
+    return b;
+  }
+
  private:
   GameState& state_;
   Platform& platform_;

@@ -72,6 +72,17 @@ void to_json(json& j, const Control& c) {
        {"fore", c.fore},         {"back", c.back},       {"align", c.align},
        {"tabIndex", c.tabIndex}, {"picture", c.picture}, {"bordered", c.bordered},
        {"visible", c.visible},   {"enabled", c.enabled}, {"spoken", c.spoken}};
+  // What only some controls have, given only where it is set.
+  if (c.fit != Fit::None) j["fit"] = c.fit == Fit::ToText ? "text" : "room";
+  if (c.surface) j["surface"] = true;
+  if (c.multiLine) j["multiLine"] = true;
+  if (c.locked) j["locked"] = true;
+  if (c.digits) j["digits"] = true;
+  if (c.lineHeight) j["lineHeight"] = c.lineHeight;
+  if (c.kind == Kind::ScrollBar) {
+    j["min"] = c.min;
+    j["max"] = c.max;
+  }
 }
 
 void to_json(json& j, const Form& f) {
@@ -92,9 +103,7 @@ void to_json(json& j, const Form& f) {
 
 }  // namespace layout
 
-namespace {
-
-const layout::Form& formLayout(int screen) {
+const layout::Form& layoutOf(int screen) {
   switch (screen) {
     case 0:
       return titleLayout();
@@ -111,10 +120,8 @@ const layout::Form& formLayout(int screen) {
   }
 }
 
-}  // namespace
-
 json layoutJson(int screen) {
-  return formLayout(screen);
+  return layoutOf(screen);
 }
 
 std::string pageText(const json& j) {

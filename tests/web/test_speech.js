@@ -100,7 +100,7 @@ async function wholeGame(url) {
   await page.setViewport({ width: 1000, height: 720 });
   await page.goto(url, { waitUntil: "load" });
   await page.waitForFunction(() => window.perukina && window.perukina.ready, { timeout: 30000 });
-  await page.evaluate(() => (speech.holdScale = 0.1)); // no voice here to wait for
+  await page.evaluate(() => (window.perukina.speech.holdScale = 0.1)); // no voice here to wait for
 
   await waitWindow(page, 0);
   await expectTree(page, 0);

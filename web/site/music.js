@@ -3,13 +3,12 @@
 // media player's three commands and its mode, exactly as on the desktop.
 import { Sequencer, WorkletSynthesizer } from "spessasynth_lib";
 
-// The SoundFont, asked for by the page once the title is up.
-const soundBank =
-  window.perukinaSoundBank ||
-  fetchBytes(asset("assets/TimGM6mb.sf2"), "soundfont", { priority: "low" });
+import { asset } from "./common.js";
+import { fetchBytes } from "./net.js";
+
 const pieces = new Map(); // file name -> its bytes, or null when it is missing
 
-const music = {
+export const music = {
   context: null,
   synth: null,
   sequencer: null,
@@ -19,8 +18,9 @@ const music = {
   notes: 0, // notes the synthesizer received, for the page's tests
   starts: 0, // times the piece started from its beginning
 
-  // Called with the page's audio context on the player's first click.
-  async attach(context) {
+  // Called with the page's audio context on the player's first click, and the SoundFont's
+  // bytes, which the page asked for once the title was up.
+  async attach(context, soundBank) {
     this.context = context;
     await context.audioWorklet.addModule(asset("vendor/spessasynth_lib/spessasynth_processor.min.js"));
     const synth = new WorkletSynthesizer(context);
@@ -87,7 +87,3 @@ const music = {
     if (this.synth) this.synth.stopAll(true);
   },
 };
-
-window.perukinaMusic = music;
-// The player may have clicked before this module arrived.
-if (window.perukinaAudio) music.attach(window.perukinaAudio);

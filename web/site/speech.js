@@ -2,9 +2,9 @@
 // region of the page's own, one line at a time. A line holds the region about as long as a
 // voice takes to say it; a kept line (a finish, the payout) waits its turn, a passing line
 // gives way to a newer passing one.
-"use strict";
+import { probes } from "./common.js";
 
-const speech = (() => {
+export const speech = (() => {
   const queue = [];
   let timer = null;
   let region = null;
@@ -25,7 +25,6 @@ const speech = (() => {
     timer = setTimeout(next, holdMs(line));
   }
 
-
   return {
     holdScale: 1,
     said,
@@ -34,8 +33,8 @@ const speech = (() => {
     describe(el, c) {
       const name = c.kind === "picture" ? "" : c.spoken;
       if (c.kind === "scrollbar") {
-        el.setAttribute("aria-valuemin", "0");
-        el.setAttribute("aria-valuemax", "50");
+        el.setAttribute("aria-valuemin", String(c.min));
+        el.setAttribute("aria-valuemax", String(c.max));
       }
       if (c.kind === "canvas") el.setAttribute("role", "img"); // the race, painted; its words come through the live region
       if (c.kind === "richtext" && name) el.setAttribute("role", "document");
@@ -51,3 +50,4 @@ const speech = (() => {
     },
   };
 })();
+probes.speech = speech;
