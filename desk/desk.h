@@ -8,6 +8,7 @@
 #include "core/platform.h"
 #include "core/screens.h"
 #include "desk/betting.h"
+#include "desk/desk_layout.h"
 
 class DeskRules : public ScreenRules {
  public:
@@ -53,6 +54,7 @@ class DeskRules : public ScreenRules {
   void skipRace();     // "見送り"
   void openOptions();  // "おぷしょん"
 
+  const layout::Form* layout() const override { return &deskLayout(); }
   ControlBindings bindings() override;
 
   BetForm betForm() const { return {text3[0], text5, text3[1], text4[0], text4[1]}; }

@@ -4,6 +4,7 @@
 #include "core/game_state.h"
 #include "core/platform.h"
 #include "core/screens.h"
+#include "help/help_layout.h"
 #include "help/rtfreader.h"
 
 class HelpRules : public ScreenRules {
@@ -20,6 +21,7 @@ class HelpRules : public ScreenRules {
   void closeHelp();      // "戻ります"
   void closeByButton();  // the window's close button: the same
 
+  const layout::Form* layout() const override { return &helpLayout(); }
   ControlBindings bindings() override {
     ControlBindings b;
     b.on("Command1", [this] { closeHelp(); });

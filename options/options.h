@@ -6,6 +6,7 @@
 #include "core/game_state.h"
 #include "core/platform.h"
 #include "core/screens.h"
+#include "options/options_layout.h"
 
 class OptionsRules : public ScreenRules {
  public:
@@ -31,6 +32,7 @@ class OptionsRules : public ScreenRules {
   void copySetting();   // the copy step
   void closeOptions();  // "もういいよ"
 
+  const layout::Form* layout() const override { return &optionsLayout(); }
   ControlBindings bindings() override {
     ControlBindings b;
     b.on("Command1", [this] { closeOptions(); });

@@ -8,6 +8,7 @@
 #include "core/platform.h"
 #include "core/screens.h"
 #include "results/resultboard.h"
+#include "results/results_layout.h"
 
 class ResultRules : public ScreenRules {
  public:
@@ -30,6 +31,7 @@ class ResultRules : public ScreenRules {
   bool comVisible = false;  // "ＯＫ"
   TimerControl timer1{1, true};
 
+  const layout::Form* layout() const override { return &resultsLayout(); }
   ControlBindings bindings() override;
 
  private:

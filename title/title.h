@@ -4,6 +4,7 @@
 #include "core/game_state.h"
 #include "core/platform.h"
 #include "core/screens.h"
+#include "title/title_layout.h"
 
 class TitleRules : public ScreenRules {
  public:
@@ -15,6 +16,7 @@ class TitleRules : public ScreenRules {
   // "したくない"
   void declineGame();
 
+  const layout::Form* layout() const override { return &titleLayout(); }
   ControlBindings bindings() override {
     ControlBindings b;
     b.on("Command1", [this] { startGame(); });

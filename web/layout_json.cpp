@@ -3,13 +3,6 @@
 
 #include <cstdio>
 
-#include "desk/desk_layout.h"
-#include "help/help_layout.h"
-#include "options/options_layout.h"
-#include "race/race_layout.h"
-#include "results/results_layout.h"
-#include "title/title_layout.h"
-
 using nlohmann::json;
 
 NLOHMANN_JSON_SERIALIZE_ENUM(Face, {{Face::PGothic, "PGothic"},
@@ -102,27 +95,6 @@ void to_json(json& j, const Form& f) {
 }
 
 }  // namespace layout
-
-const layout::Form& layoutOf(int screen) {
-  switch (screen) {
-    case 0:
-      return titleLayout();
-    case 1:
-      return deskLayout();
-    case 2:
-      return helpLayout();
-    case 3:
-      return raceLayout();
-    case 4:
-      return resultsLayout();
-    default:
-      return optionsLayout();
-  }
-}
-
-json layoutJson(int screen) {
-  return layoutOf(screen);
-}
 
 std::string pageText(const json& j) {
   return j.dump(-1, ' ', false, json::error_handler_t::replace);

@@ -216,6 +216,15 @@ const char* hand(const json& j) {
   return reply.c_str();
 }
 
+void made() {
+  if (platform) return;
+  platform = new PagePlatform;
+  player = new PagePlayer;
+  game = new Game(*platform, *player);
+  game->addScreens(platform->screens);
+  platform->bind();
+}
+
 // A screen the page names, if it is one and the game runs.
 PageScreen* screenOf(int screen) {
   if (!platform || platform->screens.ended() || screen < 0 || screen >= kScreenCount) {
@@ -242,7 +251,9 @@ bool reachable(int screen, const PageScreen& p, const char* control) {
   if (!control || !platform->screens.visible(s) || !platform->screens.enabled(s)) return false;
   const std::string name = control;
   if (hiddenNow(p, name)) return false;
-  for (const layout::Control& c : layoutOf(screen).controls) {
+  const layout::Form* form = platform->screens.rules(s)->layout();
+  if (!form) return false;
+  for (const layout::Control& c : form->controls) {
     if (c.name == name) return c.parent.empty() || !hiddenNow(p, c.parent);
   }
   return true;  // a menu command or the window's close button
@@ -252,13 +263,13 @@ bool reachable(int screen, const PageScreen& p, const char* control) {
 
 extern "C" {
 
+// The game is made on the page's first call (its screens' descriptions are asked for before
+// it starts) and started once.
 EMSCRIPTEN_KEEPALIVE void web_start() {
-  if (platform) return;
-  platform = new PagePlatform;
-  player = new PagePlayer;
-  game = new Game(*platform, *player);
-  game->addScreens(platform->screens);
-  platform->bind();
+  made();
+  static bool started = false;
+  if (started) return;
+  started = true;
   game->start();
 }
 
@@ -301,9 +312,13 @@ EMSCRIPTEN_KEEPALIVE int web_screen_count() {
   return kScreenCount;
 }
 
+// A screen's description; null for a screen that is none.
 EMSCRIPTEN_KEEPALIVE const char* web_layout(int screen) {
+  made();
   if (screen < 0 || screen >= kScreenCount) return "null";
-  return hand(layoutJson(screen));
+  const ScreenRules* rules = platform->screens.rules(static_cast<Screen>(screen));
+  if (!rules || !rules->layout()) return "null";
+  return hand(*rules->layout());
 }
 
 EMSCRIPTEN_KEEPALIVE const char* web_help_document() {
