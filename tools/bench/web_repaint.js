@@ -1,6 +1,7 @@
-// What the page spends deciding what to repaint: the main thread's CPU and the bytes of screen
-// state the rules hand over, per second on the desk at rest and per tick through one race.
-//   node tools/web_repaint.js <site folder>
+// What the page spends on repainting after each tick: the time in the rules' refresh call (what
+// changed, found and painted), the main thread's CPU, and the bytes of screen state the rules
+// hand over, on the desk at rest and through one whole race.
+//   node tools/bench/web_repaint.js <site folder>
 "use strict";
 const path = require("path");
 const { spawn } = require("child_process");
@@ -39,25 +40,45 @@ async function taskMs(cdp) {
     await page.click('.window[data-screen="0"] [data-name="Command1"]');
     await page.waitForSelector('.window[data-screen="1"]:not([hidden])');
     await new Promise((r) => setTimeout(r, 1000));
+    // Every refresh the rules ask for, timed.
+    await page.evaluate(() => {
+      const page = window.Module.page;
+      const refresh = page.refresh;
+      window.refreshMs = 0;
+      page.refresh = function () {
+        const t = performance.now();
+        refresh.call(this);
+        window.refreshMs += performance.now() - t;
+      };
+    });
     const cdp = await page.createCDPSession();
     await cdp.send("Performance.enable");
-    const bytes = () => page.evaluate(() => window.perukina.stateBytes());
-    const ticks = () => page.evaluate(() => window.perukina.ticks());
-    const rest = 5000;
-    let [cpu0, b0, t0] = [await taskMs(cdp), await bytes(), await ticks()];
-    await new Promise((r) => setTimeout(r, rest));
-    let [cpu1, b1, t1] = [await taskMs(cdp), await bytes(), await ticks()];
-    const restTicks = t1 - t0;
-    console.log("| the page | CPU ms per tick | state bytes per second |");
-    console.log("|---|---|---|");
-    console.log(`| the desk at rest (${restTicks} ticks) | ${((cpu1 - cpu0) / restTicks).toFixed(3)} | ${Math.round(((b1 - b0) * 1000) / rest)} |`);
-    [cpu0, b0, t0] = [await taskMs(cdp), await bytes(), await ticks()];
-    const start = Date.now();
+    const sample = async () => ({
+      cpu: await taskMs(cdp),
+      ...(await page.evaluate(() => ({
+        refresh: window.refreshMs,
+        bytes: window.perukina.stateBytes(),
+        ticks: window.perukina.ticks(),
+        at: performance.now(),
+      }))),
+    });
+    const row = (what, a, b) => {
+      const ticks = b.ticks - a.ticks;
+      const secs = (b.at - a.at) / 1000;
+      console.log(
+        `| ${what} (${ticks} ticks) | ${((b.refresh - a.refresh) / ticks).toFixed(3)} | ` +
+          `${((b.cpu - a.cpu) / ticks).toFixed(3)} | ${Math.round((b.bytes - a.bytes) / secs)} |`,
+      );
+    };
+    console.log("| the page | refresh ms per tick | main thread CPU ms per tick | state bytes per second |");
+    console.log("|---|---|---|---|");
+    let a = await sample();
+    await new Promise((r) => setTimeout(r, 5000));
+    row("the desk at rest", a, await sample());
+    a = await sample();
     await page.click('.window[data-screen="1"] [data-name="Com3"]');
     await page.waitForSelector('.window[data-screen="4"]', { timeout: 300000 });
-    const secs = (Date.now() - start) / 1000;
-    [cpu1, b1, t1] = [await taskMs(cdp), await bytes(), await ticks()];
-    console.log(`| one race (${t1 - t0} ticks) | ${((cpu1 - cpu0) / (t1 - t0)).toFixed(3)} | ${Math.round((b1 - b0) / secs)} |`);
+    row("one race", a, await sample());
   } finally {
     await browser.close();
     server.kill();
