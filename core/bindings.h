@@ -4,23 +4,34 @@
 // these lists alone; a window of any toolkit can find its handlers and values here too.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <utility>
-#include <variant>
 #include <vector>
 
 // One value a control shows, as the front ends name it.
 enum class Shows { Text, Visible, Left, Top, Width, Value, Picture };
 
 struct ControlBindings {
+  // A handler of the rules object `rules` (a plain call, not a std::function: the page's
+  // WebAssembly stays small).
   struct Event {
     std::string control;  // a control, a menu command, or "close" for the window's close button
-    std::function<void()> handler;
+    void* rules;
+    void (*call)(void* rules);
+    void run() const { call(rules); }
   };
-  // Where a shown value lives in the rules: read after every handler, never copied before.
-  using Source =
-      std::variant<const std::string*, const bool*, const int*, const float*, std::function<int()>>;
+  // Where a shown value lives in the rules: read after every handler, never copied before. A
+  // value of another type is read as a number through `read`.
+  struct Source {
+    enum Kind { Text, Flag, Whole, Real, Read } kind;
+    const void* at;
+    int (*read)(const void*) = nullptr;
+    Source(const std::string* s) : kind(Text), at(s) {}
+    Source(const bool* b) : kind(Flag), at(b) {}
+    Source(const int* i) : kind(Whole), at(i) {}
+    Source(const float* f) : kind(Real), at(f) {}
+    Source(const void* v, int (*as)(const void*)) : kind(Read), at(v), read(as) {}
+  };
   struct Value {
     std::string control;
     Shows what;
@@ -32,7 +43,9 @@ struct ControlBindings {
   };
   struct Setting {
     std::string control;
-    std::function<void(int)> set;  // a scroll bar's value, through the rules' own setter
+    void* rules;
+    void (*call)(void* rules, int value);  // a scroll bar's value, through the rules' own setter
+    void set(int value) const { call(rules, value); }
   };
 
   std::vector<Event> events;
@@ -40,11 +53,19 @@ struct ControlBindings {
   std::vector<Typed> typed;
   std::vector<Setting> settings;
 
-  void on(std::string control, std::function<void()> handler) {
-    events.push_back({std::move(control), std::move(handler)});
+  // b.on<&DeskRules::openWinPanel>("Com1", this)
+  template <auto Handler, class Rules>
+  void on(std::string control, Rules* rules) {
+    events.push_back(
+        {std::move(control), rules, [](void* r) { (static_cast<Rules*>(r)->*Handler)(); }});
+  }
+  template <auto Setter, class Rules>
+  void sets(std::string control, Rules* rules) {
+    settings.push_back(
+        {std::move(control), rules, [](void* r, int v) { (static_cast<Rules*>(r)->*Setter)(v); }});
   }
   void show(std::string control, Shows what, Source source) {
-    values.push_back({std::move(control), what, std::move(source)});
+    values.push_back({std::move(control), what, source});
   }
   // A text box the player types into: its text is shown and written back.
   void typedText(const std::string& control, std::string& text) {

@@ -13,16 +13,16 @@ const char* const kErrorTitle = "えら－";
 
 ControlBindings DeskRules::bindings() {
   ControlBindings b;
-  b.on("Com1", [this] { openWinPanel(); });
-  b.on("Com2", [this] { openQuinellaPanel(); });
-  b.on("Com3", [this] { watchRace(); });
-  b.on("Command1", [this] { acceptWinBet(); });
-  b.on("Command2", [this] { acceptQuinellaBet(); });
-  b.on("m11", [this] { restartGame(); });
-  b.on("m12", [this] { quitGame(); });
-  b.on("m13", [this] { openHelp(); });
-  b.on("m14", [this] { skipRace(); });
-  b.on("op", [this] { openOptions(); });
+  b.on<&DeskRules::openWinPanel>("Com1", this);
+  b.on<&DeskRules::openQuinellaPanel>("Com2", this);
+  b.on<&DeskRules::watchRace>("Com3", this);
+  b.on<&DeskRules::acceptWinBet>("Command1", this);
+  b.on<&DeskRules::acceptQuinellaBet>("Command2", this);
+  b.on<&DeskRules::restartGame>("m11", this);
+  b.on<&DeskRules::quitGame>("m12", this);
+  b.on<&DeskRules::openHelp>("m13", this);
+  b.on<&DeskRules::skipRace>("m14", this);
+  b.on<&DeskRules::openOptions>("op", this);
   b.show("Text1", Shows::Text, &text1);
   for (int i = 0; i < kText2Slots; ++i) {
     if (text2Exists(i)) b.show("Text2(" + std::to_string(i) + ")", Shows::Text, &text2[i]);

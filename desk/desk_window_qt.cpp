@@ -8,7 +8,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -79,14 +78,15 @@ DeskWindow::DeskWindow(DeskRules& rules, ScreenTable& screens)
   // The menu: five commands on the bar itself, no drop-downs.
   auto* bar = new QMenuBar(this);
   bar->setNativeMenuBar(false);  // a global menu would take it out of the window
-  void (DeskRules::*const handlers[])() = {&DeskRules::restartGame, &DeskRules::quitGame,
-                                           &DeskRules::openHelp, &DeskRules::skipRace,
-                                           &DeskRules::openOptions};
-  for (size_t i = 0; i < form.menu.size() && i < std::size(handlers); ++i) {
-    QAction* a = bar->addAction(qText(form.menu[i].caption));
-    a->setObjectName(qText(form.menu[i].name));
-    const auto handler = handlers[i];
-    QObject::connect(a, &QAction::triggered, this, [this, handler] { run(handler); });
+  // Each command runs the handler the rules bind to its name.
+  const ControlBindings bindings = rules_.bindings();
+  for (const layout::MenuCommand& m : form.menu) {
+    QAction* a = bar->addAction(qText(m.caption));
+    a->setObjectName(qText(m.name));
+    for (const ControlBindings::Event& e : bindings.events) {
+      if (e.control != m.name) continue;
+      QObject::connect(a, &QAction::triggered, this, [this, e] { dispatch([e] { e.run(); }); });
+    }
   }
   setMenuBar(bar);
 

@@ -24,8 +24,8 @@ class HelpRules : public ScreenRules {
   const layout::Form* layout() const override { return &helpLayout(); }
   ControlBindings bindings() override {
     ControlBindings b;
-    b.on("Command1", [this] { closeHelp(); });
-    b.on("close", [this] { closeByButton(); });
+    b.on<&HelpRules::closeHelp>("Command1", this);
+    b.on<&HelpRules::closeByButton>("close", this);
     return b;
   }
 

@@ -35,9 +35,9 @@ class OptionsRules : public ScreenRules {
   const layout::Form* layout() const override { return &optionsLayout(); }
   ControlBindings bindings() override {
     ControlBindings b;
-    b.on("Command1", [this] { closeOptions(); });
+    b.on<&OptionsRules::closeOptions>("Command1", this);
     b.show("HS", Shows::Value, &hsValue);
-    b.settings.push_back({"HS", [this](int v) { setHsValue(v); }});
+    b.sets<&OptionsRules::setHsValue>("HS", this);
     b.show("Label2", Shows::Text, &label2);
     return b;
   }

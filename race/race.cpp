@@ -64,7 +64,8 @@ ControlBindings RaceRules::bindings() {
     const std::string n = std::to_string(k);
     b.show("Image1(" + n + ")", Shows::Left, &c.image1Left[k]);
     b.show("Image1(" + n + ")", Shows::Picture,
-           [&c, k] { return static_cast<int>(c.image1Picture[k]); });
+           {&c.image1Picture[k],
+            [](const void* p) { return static_cast<int>(*static_cast<const RacePic*>(p)); }});
     b.show("Label1(" + n + ")", Shows::Text, &c.label1Caption[k]);
   }
   b.show("Label2", Shows::Text, &c.label2Caption);

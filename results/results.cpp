@@ -6,7 +6,7 @@
 
 ControlBindings ResultRules::bindings() {
   ControlBindings b;
-  b.on("com", [this] { nextRace(); });
+  b.on<&ResultRules::nextRace>("com", this);
   for (int k = 0; k < 6; ++k) {
     const std::string name = "nam(" + std::to_string(k) + ")";
     b.show(name, Shows::Text, &nam.captions[k]);

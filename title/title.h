@@ -19,8 +19,8 @@ class TitleRules : public ScreenRules {
   const layout::Form* layout() const override { return &titleLayout(); }
   ControlBindings bindings() override {
     ControlBindings b;
-    b.on("Command1", [this] { startGame(); });
-    b.on("Command2", [this] { declineGame(); });
+    b.on<&TitleRules::startGame>("Command1", this);
+    b.on<&TitleRules::declineGame>("Command2", this);
     return b;
   }
 

@@ -113,49 +113,34 @@ def slice_faces(faces, title, game, fonts_out, jobs):
     return css_rules
 
 
-# A module's static imports of its neighbours ("./name.js"); music.js comes by a dynamic
-# import of its hashed name, through the page's table.
-IMPORT = re.compile(r'((?:\bfrom|\bimport)\s*")\./([a-z_]+\.js)(")')
+# A module's static imports of its neighbours ("./name.js").
+IMPORT = re.compile(r'(?:\bfrom|\bimport)\s*"\./([a-z_]+\.js)"')
+ESBUILD = Path(__file__).resolve().parent / "node_modules" / ".bin" / "esbuild"
 
 
-def hash_modules(site, names):
-    """The page's own modules get hashed names, each after the modules it imports, whose
-    names it then holds; the page asks for every module its first one imports at once
-    (modulepreload), not one import after another."""
-    modules = {p.name: p.read_text(encoding="utf-8") for p in site.glob("*.js") if p.name != "sw.js"}
-    done = set()
-
-    def visit(name, path):
-        assert name not in path, f"modules import each other: {' -> '.join(path + [name])}"
-        if name in done:
-            return
-        for dep in dict.fromkeys(m.group(2) for m in IMPORT.finditer(modules[name])):
-            visit(dep, path + [name])
-        text = IMPORT.sub(lambda m: m.group(1) + "./" + names[m.group(2)] + m.group(3), modules[name])
-        (site / name).write_text(text, encoding="utf-8")
-        data = text.encode("utf-8")
-        new = hashed_name(name, data)
-        (site / name).rename(site / new)
-        names[name] = new
-        done.add(name)
-
-    for name in sorted(modules):
-        visit(name, [])
-
+def bundle_modules(site):
+    """The page's own modules as one module, game.js, bundled from its first one by esbuild
+    (names kept, nothing minified): one request before the title, not one a module. A module it
+    fetches later by name (music.js, on the first touch) stays a file of its own."""
     index = site / "index.html"
     text = index.read_text(encoding="utf-8")
-    entry = re.search(r'<script type="module" src="([a-z_]+\.js)"></script>\n', text)
-    closure = []
+    tag = re.search(r'<script type="module" src="([a-z_]+\.js)"></script>\n', text)
+    bundled = []
 
-    def imports(name):
-        if name not in closure:
-            closure.append(name)
-            for m in IMPORT.finditer(modules[name]):
-                imports(m.group(2))
+    def visit(name):
+        if name not in bundled:
+            bundled.append(name)
+            for dep in IMPORT.findall((site / name).read_text(encoding="utf-8")):
+                visit(dep)
 
-    imports(entry.group(1))
-    preload = "".join(f'<link rel="modulepreload" href="{names[n]}">\n' for n in closure[1:])
-    index.write_text(text.replace(entry.group(0), preload + entry.group(0)), encoding="utf-8")
+    visit(tag.group(1))
+    subprocess.run([str(ESBUILD), str(site / tag.group(1)), "--bundle", "--format=esm",
+                    "--log-level=error", "--legal-comments=none", "--charset=utf8",
+                    f"--outfile={site / 'game.js'}"], check=True)
+    for name in bundled:
+        (site / name).unlink()
+    index.write_text(text.replace(tag.group(0), tag.group(0).replace(tag.group(1), "game.js")),
+                     encoding="utf-8")
 
 
 def compress(path):
@@ -187,11 +172,11 @@ def main():
     shutil.copytree(src, site, ignore=shutil.ignore_patterns("stamp", "fonts"))
     (site / "fonts").mkdir()
 
+    bundle_modules(site)
     title = title_texts(site / "floor_title.html")
     rules = slice_faces(faces, title, texts_of(sources), site / "fonts", jobs)
 
     names = {}  # path as the page asks for it -> the hashed path
-    hash_modules(site, names)
 
     def rename(rel):
         path = site / rel
@@ -204,8 +189,7 @@ def main():
     # Leaves first: files that name no other file.
     for path in sorted(site.rglob("*")):
         rel = path.relative_to(site).as_posix()
-        if (not path.is_file() or rel in PAGES or rel == "sw.js" or rel.startswith("licences/")
-                or rel in names.values()):
+        if not path.is_file() or rel in PAGES or rel == "sw.js" or rel.startswith("licences/"):
             continue
         if rel.endswith(".css"):
             continue

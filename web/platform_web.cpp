@@ -96,15 +96,20 @@ bool take(const V& now, Given& last) {
 
 // The value now, put into `last` if it differs: whether it changed.
 bool update(const ControlBindings::Source& source, Given& last) {
-  struct Visitor {
-    Given& last;
-    bool operator()(const std::string* v) const { return take<std::string>(*v, last); }
-    bool operator()(const bool* v) const { return take<bool>(*v, last); }
-    bool operator()(const int* v) const { return take<int>(*v, last); }
-    bool operator()(const float* v) const { return take<float>(*v, last); }
-    bool operator()(const std::function<int()>& v) const { return take<int>(v(), last); }
-  };
-  return std::visit(Visitor{last}, source);
+  using S = ControlBindings::Source;
+  switch (source.kind) {
+    case S::Text:
+      return take<std::string>(*static_cast<const std::string*>(source.at), last);
+    case S::Flag:
+      return take<bool>(*static_cast<const bool*>(source.at), last);
+    case S::Whole:
+      return take<int>(*static_cast<const int*>(source.at), last);
+    case S::Real:
+      return take<float>(*static_cast<const float*>(source.at), last);
+    case S::Read:
+      return take<int>(source.read(source.at), last);
+  }
+  return false;
 }
 
 json given(const Given& g) {
@@ -284,7 +289,7 @@ EMSCRIPTEN_KEEPALIVE void web_click(int screen, const char* control) {
   if (!p || !reachable(screen, *p, control)) return;
   for (const ControlBindings::Event& e : p->bindings.events) {
     if (e.control == control) {
-      platform->screens.dispatch(e.handler);
+      platform->screens.dispatch([&e] { e.run(); });
       return;
     }
   }

@@ -29,9 +29,12 @@ export function fetchMusic() {
   const synthesizer = () => {
     document.removeEventListener("pointerdown", synthesizer, true);
     document.removeEventListener("keydown", synthesizer, true);
-    import("./" + asset("music.js"))
+    // Its name as the page hashed it, kept out of the bundle.
+    const hashed = "./" + asset("music.js");
+    import(hashed)
       .then((m) => {
         music = m.music;
+        music.provide({ url: asset, bytes: (file) => fetchBytes(asset(file), file) });
         if (context) music.attach(context, soundBank);
       })
       .catch(() => null);
