@@ -7,8 +7,8 @@
 #include <emscripten.h>
 
 #include <array>
-#include <cstring>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -245,7 +245,7 @@ bool hiddenNow(const PageScreen& p, const std::string& control) {
     if (v.control != control || v.what != Shows::Visible) continue;
     Given now;
     update(v.source, now);
-    if (!std::get<bool>(now)) return true;
+    if (const bool* shown = std::get_if<bool>(&now); shown && !*shown) return true;
   }
   return false;
 }
