@@ -42,6 +42,10 @@ struct Font {
 
 enum class Kind { Label, Button, TextBox, Frame, Picture, Line, ScrollBar, RichText, Canvas };
 enum class Align { Left, Centre, Right };
+// How a label's size follows its caption. ToText: it takes the caption's size, keeping its top
+// and the edge its alignment leans on. KeepRoom: it keeps its height, and the room its designed
+// caption leaves beside the letters, growing from the edge its alignment leans on.
+enum class Fit { None, ToText, KeepRoom };
 
 struct Control {
   std::string name;  // as the screen's table names it: "Label2(0)", "Text2(5)"
@@ -59,8 +63,14 @@ struct Control {
   bool enabled = true;
   // What a screen reader calls it, in both front ends; empty: its own text, or nothing.
   std::string spoken;
-  // A scroll bar's range and its steps (arrow keys, page keys).
-  int minimum = 0, maximum = 0, smallChange = 1, largeChange = 1;
+  Fit fit = Fit::None;     // labels
+  bool surface = false;    // labels painted on the window itself, below every other control
+  bool multiLine = false;  // text boxes
+  bool locked = false;     // text boxes: shown, never typed into
+  bool digits = false;     // text boxes for a number: a phone offers its number pad
+  int lineHeight = 0;      // text boxes: the designed line pitch; 0: the face's own
+  // Scroll bars: the range and its steps (arrow keys, page keys).
+  int min = 0, max = 0, smallChange = 1, largeChange = 1;
 };
 
 // A control with its kind, place and size; the rest is set field by field.

@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "core/bindings.h"
+#include "core/layout.h"
 #include "core/platform.h"
 
 // The platform fires timers at 64 Hz; an interval of 1 ms means "every tick".
@@ -40,6 +42,10 @@ class ScreenRules {
     std::function<void()> handler;
   };
   virtual std::vector<TimerBinding> timers() { return {}; }
+  // Its description, which every front end builds its window from; none for a bare test screen.
+  virtual const layout::Form* layout() const { return nullptr; }
+  // Its controls' events and values by name (bindings.h); asked once, kept for the run.
+  virtual ControlBindings bindings() { return {}; }
 };
 
 // Something that shows screens on a real display; the test double has none.

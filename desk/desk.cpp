@@ -12,6 +12,35 @@ namespace {
 const char* const kErrorTitle = "えら－";
 }
 
+ControlBindings DeskRules::bindings() {
+  ControlBindings b;
+  b.on<&DeskRules::openWinPanel>("Com1", this);
+  b.on<&DeskRules::openQuinellaPanel>("Com2", this);
+  b.on<&DeskRules::watchRace>("Com3", this);
+  b.on<&DeskRules::acceptWinBet>("Command1", this);
+  b.on<&DeskRules::acceptQuinellaBet>("Command2", this);
+  b.on<&DeskRules::restartGame>("m11", this);
+  b.on<&DeskRules::quitGame>("m12", this);
+  b.on<&DeskRules::openHelp>("m13", this);
+  b.on<&DeskRules::skipRace>("m14", this);
+  b.on<&DeskRules::openOptions>("op", this);
+  b.show("Text1", Shows::Text, &text1);
+  for (int i = 0; i < kText2Slots; ++i) {
+    if (text2Exists(i)) b.show("Text2(" + std::to_string(i) + ")", Shows::Text, &text2[i]);
+  }
+  b.show("Com1", Shows::Visible, &com1Visible);
+  b.show("Com2", Shows::Visible, &com2Visible);
+  b.show("Com3", Shows::Visible, &com3Visible);
+  b.show("Tan(0)", Shows::Visible, &tanVisible[0]);
+  b.show("Tan(1)", Shows::Visible, &tanVisible[1]);
+  b.typedText("Text3(0)", text3[0]);
+  b.typedText("Text3(1)", text3[1]);
+  b.typedText("Text4(0)", text4[0]);
+  b.typedText("Text4(1)", text4[1]);
+  b.typedText("Text5", text5);
+  return b;
+}
+
 void DeskRules::reset() {
   text1 = "Text1";
   for (int i = 0; i < kText2Slots; ++i) text2[i] = text2Exists(i) ? "Text2" : "";
@@ -59,17 +88,6 @@ std::string DeskRules::bracketSpoken(int k) const {
     name += shown[i];
   }
   return std::to_string(k + 1) + "枠 " + name + " オッズ " + text2[oddsBox(k)];
-}
-
-DeskRules::Command DeskRules::menuCommand(std::string_view name) {
-  static constexpr std::pair<std::string_view, Command> kMenu[] = {{"m11", &DeskRules::restartGame},
-                                                                   {"m12", &DeskRules::quitGame},
-                                                                   {"m13", &DeskRules::openHelp},
-                                                                   {"m14", &DeskRules::skipRace},
-                                                                   {"op", &DeskRules::openOptions}};
-  for (const auto& [n, command] : kMenu)
-    if (n == name) return command;
-  return nullptr;
 }
 
 void DeskRules::openWinPanel() {

@@ -9,6 +9,7 @@
 #include "core/platform.h"
 #include "core/screens.h"
 #include "desk/betting.h"
+#include "desk/desk_layout.h"
 
 class DeskRules : public ScreenRules {
  public:
@@ -48,14 +49,15 @@ class DeskRules : public ScreenRules {
   void acceptQuinellaBet();  // "ＯＫ" of the quinella panel
   void showWatchButton();    // "観戦" only while no panel is open, a tick after the change
 
-  // The menu's commands, found by their names in the layout (m11 ... op); null for another name.
-  using Command = void (DeskRules::*)();
-  static Command menuCommand(std::string_view name);
+  // The menu's commands, bound to their names in the layout (m11 ... op).
   void restartGame();  // "やり直し"
   void quitGame();     // "やめる"
   void openHelp();     // "ヘルプ"
   void skipRace();     // "見送り"
   void openOptions();  // "おぷしょん"
+
+  const layout::Form* layout() const override { return &deskLayout(); }
+  ControlBindings bindings() override;
 
   BetForm betForm() const { return {text3[0], text5, text3[1], text4[0], text4[1]}; }
   // Bracket k as a screen reader hears it, from what its boxes show: "1枠 中村 正史 オッズ 8.792".

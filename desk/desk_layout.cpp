@@ -38,6 +38,8 @@ const Form& deskLayout() {
     purse.fore = {0x000000};
     purse.back = {0xFFFFFF};
     purse.enabled = false;
+    purse.multiLine = true;
+    purse.locked = true;
     purse.tabIndex = 0;
     purse.spoken = "持ち金";
     cs.push_back(purse);
@@ -152,6 +154,14 @@ const Form& deskLayout() {
     inPanel(control("Line1", Kind::Line, 2280, 840, 480, 0), "Tan(1)", dialog, Align::Left, -1);
     inPanel(control("Text4(1)", Kind::TextBox, 2880, 600, 735, 375), "Tan(1)", bold11, Align::Left,
             37, "連勝 賭ける枠 2");
+    // The panels' captions are sized to their text, as the desktop fits them; the stake and
+    // bracket boxes take numbers.
+    for (Control& c : cs) {
+      if (c.name.rfind("Label2(", 0) == 0 || c.name.rfind("Label3(", 0) == 0) c.fit = Fit::ToText;
+      if (c.name.rfind("Text3(", 0) == 0 || c.name.rfind("Text4(", 0) == 0 || c.name == "Text5") {
+        c.digits = true;
+      }
+    }
     return f;
   }();
   return form;

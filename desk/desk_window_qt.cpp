@@ -8,7 +8,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -79,11 +78,15 @@ DeskWindow::DeskWindow(DeskRules& rules, ScreenTable& screens)
   // The menu: five commands on the bar itself, no drop-downs.
   auto* bar = new QMenuBar(this);
   bar->setNativeMenuBar(false);  // a global menu would take it out of the window
+  // Each command runs the handler the rules bind to its name.
+  const ControlBindings bindings = rules_.bindings();
   for (const layout::MenuCommand& m : form.menu) {
-    const DeskRules::Command command = DeskRules::menuCommand(m.name);
     QAction* a = bar->addAction(qText(m.caption));
     a->setObjectName(qText(m.name));
-    QObject::connect(a, &QAction::triggered, this, [this, command] { run(command); });
+    for (const ControlBindings::Event& e : bindings.events) {
+      if (e.control != m.name) continue;
+      QObject::connect(a, &QAction::triggered, this, [this, e] { dispatch([e] { e.run(); }); });
+    }
   }
   setMenuBar(bar);
 

@@ -4,6 +4,7 @@
 #include "core/game_state.h"
 #include "core/platform.h"
 #include "core/screens.h"
+#include "help/help_layout.h"
 #include "help/rtfreader.h"
 
 class HelpRules : public ScreenRules {
@@ -19,6 +20,14 @@ class HelpRules : public ScreenRules {
 
   void closeHelp();      // "戻ります"
   void closeByButton();  // the window's close button: the same
+
+  const layout::Form* layout() const override { return &helpLayout(); }
+  ControlBindings bindings() override {
+    ControlBindings b;
+    b.on<&HelpRules::closeHelp>("Command1", this);
+    b.on<&HelpRules::closeByButton>("close", this);
+    return b;
+  }
 
  private:
   Platform& platform_;

@@ -19,7 +19,7 @@ void OptionsRules::load() {
 
 void OptionsRules::setHsValue(int value) {
   static const layout::Control& bar = optionsLayout().control("HS");
-  hsValue = std::clamp(value, bar.minimum, bar.maximum);
+  hsValue = std::clamp(value, bar.min, bar.max);
 }
 
 // The value is taken over while the bar moves, not on leaving: there is no cancel.

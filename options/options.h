@@ -6,6 +6,7 @@
 #include "core/game_state.h"
 #include "core/platform.h"
 #include "core/screens.h"
+#include "options/options_layout.h"
 
 class OptionsRules : public ScreenRules {
  public:
@@ -26,6 +27,16 @@ class OptionsRules : public ScreenRules {
   void setHsValue(int value);
   void copySetting();   // the copy step
   void closeOptions();  // "もういいよ"
+
+  const layout::Form* layout() const override { return &optionsLayout(); }
+  ControlBindings bindings() override {
+    ControlBindings b;
+    b.on<&OptionsRules::closeOptions>("Command1", this);
+    b.show("HS", Shows::Value, &hsValue);
+    b.sets<&OptionsRules::setHsValue>("HS", this);
+    b.show("Label2", Shows::Text, &label2);
+    return b;
+  }
 
  private:
   GameState& state_;

@@ -1,6 +1,8 @@
 // The options screen's window and controls.
 #include "options/options_layout.h"
 
+#include "options/options.h"
+
 using namespace layout;
 
 const Form& optionsLayout() {
@@ -21,14 +23,15 @@ const Form& optionsLayout() {
     label.tabIndex = 1;
     Control bar = control("HS", Kind::ScrollBar, 120, 720, 4455, 495);
     bar.tabIndex = 2;
-    bar.minimum = 0;
-    bar.maximum = 50;
+    bar.min = 0;
+    bar.max = 50;
     // Read with what it counts and in what unit, as the labels beside it say.
     bar.spoken = "ウインドウをスクロールさせる回数 0〜50回";
     Control count = control("Label2", Kind::Label, 1890, 1440, 315, 285, "回");
     count.font = {Face::PGothic, 14.25, Bold};
     count.align = Align::Right;
     count.tabIndex = 3;
+    count.fit = Fit::KeepRoom;
     f.controls = {done, label, bar, count};
     return f;
   }();

@@ -77,7 +77,7 @@ OptionsWindow::OptionsWindow(OptionsRules& rules, ScreenTable& screens)
   hs_ = new ScrollBar(Qt::Horizontal, c);
   hs_->setObjectName(qText(bar.name));
   hs_->setGeometry(twRect(bar));
-  hs_->setRange(bar.minimum, bar.maximum);
+  hs_->setRange(bar.min, bar.max);
   hs_->setSingleStep(bar.smallChange);
   hs_->setPageStep(bar.largeChange);
   hs_->setFocusPolicy(Qt::StrongFocus);  // the tab key reaches it, the arrow keys move it

@@ -55,6 +55,26 @@ void RaceRules::reset() {
   timer2 = TimerControl{1, false};
 }
 
+ControlBindings RaceRules::bindings() {
+  ControlBindings b;
+  RaceControls& c = controls;
+  b.show("Image2", Shows::Left, &c.image2Left);
+  b.show("Image2", Shows::Width, &c.image2Width);
+  for (int k = 0; k < 6; ++k) {
+    const std::string n = std::to_string(k);
+    b.show("Image1(" + n + ")", Shows::Left, &c.image1Left[k]);
+    b.show("Image1(" + n + ")", Shows::Picture,
+           {&c.image1Picture[k],
+            [](const void* p) { return static_cast<int>(*static_cast<const RacePic*>(p)); }});
+    b.show("Label1(" + n + ")", Shows::Text, &c.label1Caption[k]);
+  }
+  b.show("Label2", Shows::Text, &c.label2Caption);
+  b.show("Label2", Shows::Visible, &c.label2Visible);
+  b.show("Label3", Shows::Text, &c.label3Caption);
+  b.show("Label4", Shows::Text, &c.label4Caption);
+  return b;
+}
+
 std::vector<ScreenRules::TimerBinding> RaceRules::timers() {
   // Timer2 comes first, as the form holds it: the step starts on the tick after the
   // countdown's last one.

@@ -8,6 +8,7 @@
 #include "core/mediaplayer.h"
 #include "core/platform.h"
 #include "core/screens.h"
+#include "race/race_layout.h"
 #include "race/race_lines.h"
 
 // What a picture control of the race screen shows.
@@ -64,6 +65,9 @@ class RaceRules : public ScreenRules {
   void load() override;
   void unloaded() override;
   std::vector<TimerBinding> timers() override;
+  const layout::Form* layout() const override { return &raceLayout(); }
+  // Nothing to click: the race's controls are what it paints.
+  ControlBindings bindings() override;
 
   // The countdown, every second.
   void countdownStep();

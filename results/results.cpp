@@ -4,6 +4,19 @@
 #include "results/board_lines.h"
 #include "results/settlement.h"
 
+ControlBindings ResultsRules::bindings() {
+  ControlBindings b;
+  b.on<&ResultsRules::nextRace>("com", this);
+  for (int k = 0; k < 6; ++k) {
+    const std::string name = "nam(" + std::to_string(k) + ")";
+    b.show(name, Shows::Text, &nam.captions[k]);
+    b.show(name, Shows::Top, &nam.tops[k]);
+  }
+  b.typedText("Text1", text1);
+  b.show("com", Shows::Visible, &comVisible);
+  return b;
+}
+
 void ResultsRules::reset() {
   nam.reset();
   text1.clear();

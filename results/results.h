@@ -8,6 +8,7 @@
 #include "core/platform.h"
 #include "core/screens.h"
 #include "results/resultboard.h"
+#include "results/results_layout.h"
 
 class ResultsRules : public ScreenRules {
  public:
@@ -29,6 +30,9 @@ class ResultsRules : public ScreenRules {
   std::string text1;        // the result text; the player may type over it, nothing reads it
   bool comVisible = false;  // "ＯＫ"
   TimerControl timer1{1, true};
+
+  const layout::Form* layout() const override { return &resultsLayout(); }
+  ControlBindings bindings() override;
 
  private:
   GameState& state_;

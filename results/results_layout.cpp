@@ -19,12 +19,14 @@ const Form& resultsLayout() {
     title.font = {Face::PGothic, 48, Italic};
     title.align = Align::Centre;
     title.tabIndex = 0;
+    title.fit = Fit::ToText;
     cs.push_back(title);
     for (int k = 0; k < 6; ++k) {
       Control line =
           control("nam(" + std::to_string(k) + ")", Kind::Label, 360, 5520, 345, 315, "文");
       line.font = {Face::PMincho, 15.75, Bold};
       line.tabIndex = 1 + k;
+      line.surface = true;  // the window's own painted board
       cs.push_back(line);
     }
     Control ok = control("com", Kind::Button, 4920, 5040, 1695, 735, "ＯＫ");
@@ -37,6 +39,8 @@ const Form& resultsLayout() {
     text.align = Align::Centre;
     text.tabIndex = 8;
     text.spoken = "結果";
+    text.multiLine = true;
+    text.lineHeight = 270;  // each line of the result text as designed
     cs.push_back(text);
     return f;
   }();

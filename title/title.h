@@ -4,6 +4,7 @@
 #include "core/game_state.h"
 #include "core/platform.h"
 #include "core/screens.h"
+#include "title/title_layout.h"
 
 class TitleRules : public ScreenRules {
  public:
@@ -14,6 +15,14 @@ class TitleRules : public ScreenRules {
   void startGame();
   // "したくない"
   void declineGame();
+
+  const layout::Form* layout() const override { return &titleLayout(); }
+  ControlBindings bindings() override {
+    ControlBindings b;
+    b.on<&TitleRules::startGame>("Command1", this);
+    b.on<&TitleRules::declineGame>("Command2", this);
+    return b;
+  }
 
  private:
   GameState& state_;

@@ -2,9 +2,10 @@
 // write into the page: the title can then be drawn before the rules have arrived.
 #include <cstdio>
 
+#include "title/title_layout.h"
 #include "web/layout_json.h"
 
 int main() {
-  std::puts(pageText(layoutJson(0)).c_str());
+  std::puts(pageText(titleLayout()).c_str());
   return 0;
 }

@@ -3,14 +3,6 @@
 
 #include <cstdio>
 
-#include "core/platform.h"
-#include "desk/desk_layout.h"
-#include "help/help_layout.h"
-#include "options/options_layout.h"
-#include "race/race_layout.h"
-#include "results/results_layout.h"
-#include "title/title_layout.h"
-
 using nlohmann::json;
 
 NLOHMANN_JSON_SERIALIZE_ENUM(Face, {{Face::PGothic, "PGothic"},
@@ -73,11 +65,16 @@ void to_json(json& j, const Control& c) {
        {"fore", c.fore},         {"back", c.back},       {"align", c.align},
        {"tabIndex", c.tabIndex}, {"picture", c.picture}, {"bordered", c.bordered},
        {"visible", c.visible},   {"enabled", c.enabled}, {"spoken", c.spoken}};
+  // What only some controls have, given only where it is set.
+  if (c.fit != Fit::None) j["fit"] = c.fit == Fit::ToText ? "text" : "room";
+  if (c.surface) j["surface"] = true;
+  if (c.multiLine) j["multiLine"] = true;
+  if (c.locked) j["locked"] = true;
+  if (c.digits) j["digits"] = true;
+  if (c.lineHeight) j["lineHeight"] = c.lineHeight;
   if (c.kind == Kind::ScrollBar) {
-    j["minimum"] = c.minimum;
-    j["maximum"] = c.maximum;
-    j["smallChange"] = c.smallChange;
-    j["largeChange"] = c.largeChange;
+    j["min"] = c.min;
+    j["max"] = c.max;
   }
 }
 
@@ -98,25 +95,6 @@ void to_json(json& j, const Form& f) {
 }
 
 }  // namespace layout
-
-namespace {
-
-const layout::Form& formLayout(int screen) {
-  switch (static_cast<Screen>(screen)) {
-#define PERUKINA_LAYOUT(type, folder) \
-  case Screen::type:                  \
-    return folder##Layout();
-    PERUKINA_SCREEN_LIST(PERUKINA_LAYOUT)
-#undef PERUKINA_LAYOUT
-  }
-  return optionsLayout();
-}
-
-}  // namespace
-
-json layoutJson(int screen) {
-  return formLayout(screen);
-}
 
 std::string pageText(const json& j) {
   return j.dump(-1, ' ', false, json::error_handler_t::replace);

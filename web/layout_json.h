@@ -14,9 +14,6 @@ void to_json(nlohmann::json& j, const Form& f);
 
 }  // namespace layout
 
-// Screen 0 is the title, 5 the options (the page's numbering).
-nlohmann::json layoutJson(int screen);
-
 // JSON as the page gets it: a text that is not UTF-8 shows with replacement marks rather than
 // stopping the game.
 std::string pageText(const nlohmann::json& j);

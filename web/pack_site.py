@@ -133,22 +133,34 @@ def slice_faces(faces, title, game, fonts_out, jobs):
     return css_rules
 
 
-def bundle_scripts(site):
-    """The page's own classic scripts as one file, in their order: one request, not seven, on a
-    link where each costs a round trip. They share one global scope either way."""
+# A module's static imports of its neighbours ("./name.js").
+IMPORT = re.compile(r'(?:\bfrom|\bimport)\s*"\./([a-z_]+\.js)"')
+ESBUILD = Path(__file__).resolve().parent / "node_modules" / ".bin" / "esbuild"
+
+
+def bundle_modules(site):
+    """The page's own modules as one module, game.js, bundled from its first one by esbuild
+    (names kept, nothing minified): one request before the title, not one a module. A module it
+    fetches later by name (music.js, on the first touch) stays a file of its own."""
     index = site / "index.html"
     text = index.read_text(encoding="utf-8")
-    tags = re.findall(r'<script src="([a-z_]+\.js)"></script>\n', text)
-    if not tags:
-        return
-    (site / "game.js").write_text(
-        "".join(f"// {name}\n" + (site / name).read_text(encoding="utf-8") + "\n" for name in tags),
-        encoding="utf-8")
-    for n, name in enumerate(tags):
-        tag = f'<script src="{name}"></script>\n'
-        text = text.replace(tag, '<script src="game.js"></script>\n' if n == 0 else "")
+    tag = re.search(r'<script type="module" src="([a-z_]+\.js)"></script>\n', text)
+    bundled = []
+
+    def visit(name):
+        if name not in bundled:
+            bundled.append(name)
+            for dep in IMPORT.findall((site / name).read_text(encoding="utf-8")):
+                visit(dep)
+
+    visit(tag.group(1))
+    subprocess.run([str(ESBUILD), str(site / tag.group(1)), "--bundle", "--format=esm",
+                    "--log-level=error", "--legal-comments=none", "--charset=utf8",
+                    f"--outfile={site / 'game.js'}"], check=True)
+    for name in bundled:
         (site / name).unlink()
-    index.write_text(text, encoding="utf-8")
+    index.write_text(text.replace(tag.group(0), tag.group(0).replace(tag.group(1), "game.js")),
+                     encoding="utf-8")
 
 
 def compress(path):
@@ -292,7 +304,7 @@ def main():
     shutil.copytree(src, site, ignore=shutil.ignore_patterns("stamp", "fonts"))
     (site / "fonts").mkdir()
 
-    bundle_scripts(site)
+    bundle_modules(site)
     title = title_texts(site / "floor_title.html")
     rules = slice_faces(faces, title, texts_of(sources), site / "fonts", jobs)
 

@@ -1,15 +1,21 @@
 // The game in a page: the third platform, beside the Qt one and the test double. The rules run
-// unchanged; the page (web/site/*.js) draws each screen from its description and from the
-// state the rules hold, which this file hands over as JSON after every handler.
+// unchanged; the page (web/site/*.js) draws each screen from its description and from what its
+// controls show, which this file hands over after every handler: only what changed, found
+// through each screen's own bindings (core/bindings.h). Nothing here knows one screen from
+// another, and nothing the page passes in is trusted: a screen, a control or a text that does
+// not fit is refused, as a desktop window refuses a click on what it does not show.
 #include <emscripten.h>
 
 #include <array>
-#include <cstdio>
 #include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
 #include "app/game.h"
 #include "core/mediaplayer.h"
 #include "core/random.h"
+#include "core/screens.h"
 #include "help/rtfreader.h"
 
 // The screens' descriptions and state go to the page as JSON, written by a kept library.
@@ -78,11 +84,89 @@ class PagePlayer : public MediaPlayer {
   std::string file_;
 };
 
+// What the page was last given of one value a control shows.
+using Given = std::variant<std::monostate, std::string, int, float, bool>;
+
+template <class T, class V>
+bool take(const V& now, Given& last) {
+  if (const T* was = std::get_if<T>(&last); was && *was == now) return false;
+  last = T(now);
+  return true;
+}
+
+// The value now, put into `last` if it differs: whether it changed.
+bool update(const ControlBindings::Source& source, Given& last) {
+  using S = ControlBindings::Source;
+  switch (source.kind) {
+    case S::Text:
+      return take<std::string>(*static_cast<const std::string*>(source.at), last);
+    case S::Flag:
+      return take<bool>(*static_cast<const bool*>(source.at), last);
+    case S::Whole:
+      return take<int>(*static_cast<const int*>(source.at), last);
+    case S::Real:
+      return take<float>(*static_cast<const float*>(source.at), last);
+    case S::Read:
+      return take<int>(source.read(source.at), last);
+  }
+  return false;
+}
+
+json given(const Given& g) {
+  return std::visit(
+      [](const auto& v) -> json {
+        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) {
+          return nullptr;
+        } else {
+          return v;
+        }
+      },
+      g);
+}
+
+const char* shownName(Shows what) {
+  switch (what) {
+    case Shows::Text:
+      return "text";
+    case Shows::Visible:
+      return "visible";
+    case Shows::Left:
+      return "left";
+    case Shows::Top:
+      return "top";
+    case Shows::Width:
+      return "width";
+    case Shows::Value:
+      return "value";
+    case Shows::Picture:
+      return "picture";
+  }
+  return "";
+}
+
+// One screen as the page reaches it: its bindings, asked once, and what the page holds of them.
+struct PageScreen {
+  ControlBindings bindings;
+  std::vector<Given> given;
+  bool fresh = true;  // a new window: everything is sent
+};
+
 class PagePlatform : public ScreenPlatform, public ScreenViews {
  public:
   PagePlatform() {
     screens_.setViews(this);
     random_.seedFromClock();
+  }
+
+  std::array<PageScreen, kScreenCount> page;
+
+  void bind() {
+    for (int s = 0; s < kScreenCount; ++s) {
+      ScreenRules* rules = screens_.rules(static_cast<Screen>(s));
+      if (!rules) continue;
+      page[s].bindings = rules->bindings();
+      page[s].given.assign(page[s].bindings.values.size(), Given{});
+    }
   }
 
   BoxAnswer messageBox(const std::string& text, BoxStyle style,
@@ -107,7 +191,10 @@ class PagePlatform : public ScreenPlatform, public ScreenViews {
     pageSay(line.c_str(), kind == Speech::Kept ? 1 : 0);
   }
 
-  void created(Screen s) override { pageScreen(screenIndex(s), "created"); }
+  void created(Screen s) override {
+    page[screenIndex(s)].fresh = true;
+    pageScreen(screenIndex(s), "created");
+  }
   void shown(Screen s) override { pageScreen(screenIndex(s), "shown"); }
   void destroyed(Screen s) override { pageScreen(screenIndex(s), "destroyed"); }
   void enabled(Screen s, bool on) override {
@@ -129,62 +216,75 @@ const char* hand(const json& j) {
   return reply.c_str();
 }
 
-void run(void (*handler)()) {
-  platform->screens().dispatch(handler);
+void made() {
+  if (platform) return;
+  platform = new PagePlatform;
+  player = new PagePlayer;
+  game = new Game(*platform, *player);
+  game->addScreens(platform->screens());
+  platform->bind();
+}
+
+// A screen the page names, if it is one and the game runs.
+PageScreen* screenOf(int screen) {
+  if (!platform || platform->screens().ended() || screen < 0 || screen >= kScreenCount) {
+    return nullptr;
+  }
+  return &platform->page[screen];
+}
+
+// Whether a value the screen shows says this control is hidden now.
+bool hiddenNow(const PageScreen& p, const std::string& control) {
+  for (std::size_t i = 0; i < p.bindings.values.size(); ++i) {
+    const ControlBindings::Value& v = p.bindings.values[i];
+    if (v.control != control || v.what != Shows::Visible) continue;
+    Given now;
+    update(v.source, now);
+    if (const bool* shown = std::get_if<bool>(&now); shown && !*shown) return true;
+  }
+  return false;
+}
+
+// What the player can reach: a control of a shown, enabled window, itself and its frame shown.
+bool reachable(int screen, const PageScreen& p, const char* control) {
+  const Screen s = static_cast<Screen>(screen);
+  if (!control || !platform->screens().visible(s) || !platform->screens().enabled(s)) return false;
+  const std::string name = control;
+  if (hiddenNow(p, name)) return false;
+  const layout::Form* form = platform->screens().rules(s)->layout();
+  if (!form) return false;
+  for (const layout::Control& c : form->controls) {
+    if (c.name == name) return c.parent.empty() || !hiddenNow(p, c.parent);
+  }
+  return true;  // a menu command or the window's close button
 }
 
 }  // namespace
 
 extern "C" {
 
+// The game is made on the page's first call (its screens' descriptions are asked for before
+// it starts) and started once.
 EMSCRIPTEN_KEEPALIVE void web_start() {
-  platform = new PagePlatform;
-  player = new PagePlayer;
-  game = new Game(*platform, *player);
-  game->addScreens(platform->screens());
+  made();
+  static bool started = false;
+  if (started) return;
+  started = true;
   game->start();
 }
 
 EMSCRIPTEN_KEEPALIVE void web_pulse() {
-  if (platform->screens().ended() || platform->screens().busy()) return;
+  if (!platform || platform->screens().ended() || platform->screens().busy()) return;
   platform->screens().pulse();
 }
 
-EMSCRIPTEN_KEEPALIVE int web_busy() {
-  return platform->screens().busy() ? 1 : 0;
-}
-
-// A click on a control or a menu command of a screen, by the control's name.
+// A click on a control, a menu command or the close button of a screen, by its name.
 EMSCRIPTEN_KEEPALIVE void web_click(int screen, const char* control) {
-  if (platform->screens().ended() || !platform->screens().enabled(static_cast<Screen>(screen)))
-    return;
-  const std::string name = control;
-  struct Entry {
-    int screen;
-    const char* name;
-    void (*handler)();
-  };
-  static const Entry entries[] = {
-      {0, "Command1", [] { game->title.startGame(); }},
-      {0, "Command2", [] { game->title.declineGame(); }},
-      {1, "Com1", [] { game->desk.openWinPanel(); }},
-      {1, "Com2", [] { game->desk.openQuinellaPanel(); }},
-      {1, "Com3", [] { game->desk.watchRace(); }},
-      {1, "Command1", [] { game->desk.acceptWinBet(); }},
-      {1, "Command2", [] { game->desk.acceptQuinellaBet(); }},
-      {1, "m11", [] { game->desk.restartGame(); }},
-      {1, "m12", [] { game->desk.quitGame(); }},
-      {1, "m13", [] { game->desk.openHelp(); }},
-      {1, "m14", [] { game->desk.skipRace(); }},
-      {1, "op", [] { game->desk.openOptions(); }},
-      {2, "Command1", [] { game->help.closeHelp(); }},
-      {2, "close", [] { game->help.closeByButton(); }},
-      {4, "com", [] { game->results.nextRace(); }},
-      {5, "Command1", [] { game->options.closeOptions(); }},
-  };
-  for (const Entry& e : entries) {
-    if (e.screen == screen && name == e.name) {
-      run(e.handler);
+  PageScreen* p = screenOf(screen);
+  if (!p || !reachable(screen, *p, control)) return;
+  for (const ControlBindings::Event& e : p->bindings.events) {
+    if (e.control == control) {
+      platform->screens().dispatch([&e] { e.run(); });
       return;
     }
   }
@@ -192,95 +292,59 @@ EMSCRIPTEN_KEEPALIVE void web_click(int screen, const char* control) {
 
 // Text the player typed into a box: control state, not an event.
 EMSCRIPTEN_KEEPALIVE void web_set_text(int screen, const char* control, const char* text) {
-  const std::string name = control;
-  if (screen == 1) {
-    DeskRules& d = game->desk;
-    if (name == "Text3(0)") d.text3[0] = text;
-    if (name == "Text3(1)") d.text3[1] = text;
-    if (name == "Text4(0)") d.text4[0] = text;
-    if (name == "Text4(1)") d.text4[1] = text;
-    if (name == "Text5") d.text5 = text;
-  } else if (screen == 4 && name == "Text1") {
-    game->results.text1 = text;
+  PageScreen* p = screenOf(screen);
+  if (!p || !text || !reachable(screen, *p, control)) return;
+  for (const ControlBindings::Typed& t : p->bindings.typed) {
+    if (t.control == control) *t.text = text;
   }
 }
 
-EMSCRIPTEN_KEEPALIVE void web_set_scroll(int value) {
-  game->options.setHsValue(value);
+// A scroll bar's value, which its screen's rules keep inside the bar's range.
+EMSCRIPTEN_KEEPALIVE void web_set_value(int screen, const char* control, int value) {
+  PageScreen* p = screenOf(screen);
+  if (!p || !reachable(screen, *p, control)) return;
+  for (const ControlBindings::Setting& s : p->bindings.settings) {
+    if (s.control == control) s.set(value);
+  }
 }
 
+EMSCRIPTEN_KEEPALIVE int web_screen_count() {
+  return kScreenCount;
+}
+
+// A screen's description; null for a screen that is none.
 EMSCRIPTEN_KEEPALIVE const char* web_layout(int screen) {
-  return hand(layoutJson(screen));
+  made();
+  if (screen < 0 || screen >= kScreenCount) return "null";
+  const ScreenRules* rules = platform->screens().rules(static_cast<Screen>(screen));
+  if (!rules || !rules->layout()) return "null";
+  return hand(*rules->layout());
 }
 
 EMSCRIPTEN_KEEPALIVE const char* web_help_document() {
   return hand(helpDocument(HelpRules::document()));
 }
 
-// What a loaded screen's controls hold now.
-EMSCRIPTEN_KEEPALIVE const char* web_state(int screen) {
-  const ScreenTable& t = platform->screens();
-  json o = {{"loaded", t.loaded(static_cast<Screen>(screen))},
-            {"enabled", t.enabled(static_cast<Screen>(screen))}};
-  switch (screen) {
-    case 1: {
-      const DeskRules& d = game->desk;
-      o["Text1"] = d.text1;
-      for (int i = 0; i < DeskRules::kText2Slots; ++i) {
-        if (DeskRules::text2Exists(i)) o["Text2(" + std::to_string(i) + ")"] = d.text2[i];
-      }
-      o["Com1"] = d.com1Visible;
-      o["Com2"] = d.com2Visible;
-      o["Com3"] = d.com3Visible;
-      o["Tan(0)"] = d.tanVisible[0];
-      o["Tan(1)"] = d.tanVisible[1];
-      o["Text3(0)"] = d.text3[0];
-      o["Text3(1)"] = d.text3[1];
-      o["Text4(0)"] = d.text4[0];
-      o["Text4(1)"] = d.text4[1];
-      o["Text5"] = d.text5;
-      break;
+// What the loaded screens' controls show that the page does not hold yet, by screen, control
+// and value: {"1": {"Com3": {"visible": false}}}; empty when nothing changed.
+EMSCRIPTEN_KEEPALIVE const char* web_changes() {
+  if (!platform || platform->screens().ended()) return "";
+  json out;
+  for (int s = 0; s < kScreenCount; ++s) {
+    if (!platform->screens().loaded(static_cast<Screen>(s))) continue;
+    PageScreen& p = platform->page[s];
+    for (std::size_t i = 0; i < p.bindings.values.size(); ++i) {
+      const ControlBindings::Value& v = p.bindings.values[i];
+      if (!update(v.source, p.given[i]) && !p.fresh) continue;
+      out[std::to_string(s)][v.control][shownName(v.what)] = given(p.given[i]);
     }
-    case 3: {
-      const RaceControls& c = game->race.controls;
-      o["image2Left"] = c.image2Left;
-      o["image2Width"] = c.image2Width;
-      json racers = json::array();
-      json lanes = json::array();
-      for (int k = 0; k < 6; ++k) {
-        racers.push_back({c.image1Left[k], static_cast<int>(c.image1Picture[k])});
-        lanes.push_back(c.label1Caption[k]);
-      }
-      o["racers"] = racers;
-      o["lanes"] = lanes;
-      o["Label2"] = c.label2Caption;
-      o["label2Visible"] = c.label2Visible;
-      o["Label3"] = c.label3Caption;
-      o["Label4"] = c.label4Caption;
-      break;
-    }
-    case 4: {
-      const ResultsRules& r = game->results;
-      json nam = json::array();
-      for (int k = 0; k < 6; ++k) nam.push_back({r.nam.captions[k], r.nam.tops[k]});
-      o["nam"] = nam;
-      o["Text1"] = r.text1;
-      o["com"] = r.comVisible;
-      break;
-    }
-    case 5: {
-      o["HS"] = game->options.hsValue;
-      o["Label2"] = game->options.label2;
-      break;
-    }
-    default:
-      break;
+    p.fresh = false;
   }
-  return hand(o);
+  return out.is_null() ? "" : hand(out);
 }
 
 // The game state, for the page's tests.
 EMSCRIPTEN_KEEPALIVE int web_purse() {
-  return game->state.purse;
+  return game ? game->state.purse : 0;
 }
 }

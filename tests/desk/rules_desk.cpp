@@ -248,25 +248,6 @@ TEST_F(DeskFlow, PassDiscardsBetsAndOpenPanelsAndDrawsANewRosterWithTheSamePurse
   }
 }
 
-// The window and the page find the menu's handlers by the names in the layout, not by place.
-TEST(DeskMenu, EveryCommandOfTheLayoutFindsItsHandlerByName) {
-  const std::pair<const char*, DeskRules::Command> expected[] = {{"m11", &DeskRules::restartGame},
-                                                                 {"m12", &DeskRules::quitGame},
-                                                                 {"m13", &DeskRules::openHelp},
-                                                                 {"m14", &DeskRules::skipRace},
-                                                                 {"op", &DeskRules::openOptions}};
-  const std::vector<layout::MenuCommand>& menu = deskLayout().menu;
-  ASSERT_EQ(menu.size(), std::size(expected));
-  for (const layout::MenuCommand& m : menu) {
-    SCOPED_TRACE(m.name);
-    const auto* e = std::find_if(std::begin(expected), std::end(expected),
-                                 [&](const auto& x) { return m.name == x.first; });
-    ASSERT_NE(e, std::end(expected));
-    EXPECT_EQ(DeskRules::menuCommand(m.name), e->second);
-  }
-  EXPECT_EQ(DeskRules::menuCommand("Com1"), nullptr);
-}
-
 TEST_F(DeskFlow, OptionsOpensItsScreenAndDisablesTheDesk) {
   platform.click([&] { desk.openWinPanel(); });
   platform.click([&] { desk.openOptions(); });

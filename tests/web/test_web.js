@@ -257,7 +257,7 @@ async function hiddenRace(page) {
       document.dispatchEvent(new Event("visibilitychange"));
     }, hidden);
   const now = () =>
-    page.evaluate(() => [window.perukina.raceTicks(), window.perukina.notes(), window.perukinaAudio.state]);
+    page.evaluate(() => [window.perukina.raceTicks(), window.perukina.notes(), window.perukina.audioState()]);
   await hide(true);
   await sleep(300);
   const held = await now();
@@ -474,7 +474,7 @@ async function wholeGame(url) {
   await hiddenRace(page);
   // A piece that ends is started again by the next race step: jump to its end and watch.
   const restarted = await page.evaluate(async () => {
-    const m = window.perukinaMusic;
+    const m = window.perukina.music();
     const starts = m.starts;
     m.sequencer.currentTime = m.sequencer.duration - 0.05;
     const t0 = performance.now();
@@ -514,7 +514,7 @@ async function wholeGame(url) {
     "the failed picture was asked for again",
   );
   assert.equal(
-    await page.evaluate((a, b) => [!!images[a], !!images[b]].join(), "picRunStride", "picCheer"),
+    await page.evaluate((a, b) => [window.perukina.pictureLoaded(a), window.perukina.pictureLoaded(b)].join(), "picRunStride", "picCheer"),
     "true,false",
     "one pose came the second time, the other never",
   );
@@ -706,6 +706,81 @@ async function theEnds(url) {
   await page.close();
 }
 
+// What JavaScript passes into the rules is checked there, as a desktop window checks a click:
+// screens that are not one or not open, controls that are not there, hidden or in a hidden
+// panel, null names and texts, values far out of range. None of them does anything, and the
+// game goes on as before.
+async function badEntries(url) {
+  const page = await open(url);
+  current = page;
+  await click(page, 0, "Command1");
+  await waitWindow(page, 1);
+  const before = await page.evaluate(() => [window.perukina.purse(), document.title]);
+  const purseShown = await text(page, 1, "Text1");
+  const calls = [
+    ["web_click", ["number", "string"], [-1, "Com1"]],
+    ["web_click", ["number", "string"], [6, "Com1"]],
+    ["web_click", ["number", "string"], [2 ** 31 - 1, "Com1"]],
+    ["web_click", ["number", "number"], [1, 0]],
+    ["web_click", ["number", "string"], [1, "nothing"]],
+    ["web_click", ["number", "string"], [1, ""]],
+    ["web_click", ["number", "string"], [4, "com"]], // the results are not open
+    ["web_click", ["number", "string"], [2, "close"]], // nor is the help
+    ["web_click", ["number", "string"], [1, "Command1"]], // in the win panel, which is hidden
+    ["web_click", ["number", "string"], [1, "Text1"]], // a box runs nothing when clicked
+    ["web_set_text", ["number", "string", "string"], [1, "Text1", "99999999"]], // shown, not typed
+    ["web_set_text", ["number", "number", "number"], [1, 0, 0]],
+    ["web_set_text", ["number", "string", "number"], [1, "Text5", 0]],
+    ["web_set_text", ["number", "string", "string"], [-7, "Text5", "1"]],
+    ["web_set_text", ["number", "string", "string"], [1, "Text5", "1"]], // its panel is hidden
+    ["web_set_value", ["number", "string", "number"], [5, "HS", 1e9]], // the options are not open
+    ["web_set_value", ["number", "number", "number"], [1, 0, -1]],
+    ["web_layout", ["number"], [-1]],
+    ["web_layout", ["number"], [1e6]],
+  ];
+  const layouts = await page.evaluate((list) => {
+    const out = [];
+    for (const [name, types, args] of list) {
+      const r = window.Module.ccall(name, name === "web_layout" ? "string" : null, types, args);
+      if (name === "web_layout") out.push(r);
+    }
+    return out;
+  }, calls);
+  assert.deepEqual(layouts, ["null", "null"]);
+  await sleep(300);
+  assert.equal(await page.evaluate(() => window.perukina.boxOpen()), false, "no handler ran");
+  assert.deepEqual(await page.evaluate(() => [window.perukina.purse(), document.title]), before);
+  assert.equal(await text(page, 1, "Text1"), purseShown);
+  assert.equal(await visible(page, 1, "Tan(0)"), false);
+  for (const s of [2, 4]) assert.equal(await win(page, s), null, `screen ${s} stays closed`);
+  // The box that is open takes its text; the bar takes any number, kept inside its range.
+  await click(page, 1, "Com1");
+  await page.evaluate(() =>
+    window.Module.ccall("web_set_text", null, ["number", "string", "string"], [1, "Text5", "\u{1F40E}\uFFFD"]),
+  );
+  await page.waitForFunction(
+    () => document.querySelector('.window[data-screen="1"] [data-name="Text5"]').value === "\u{1F40E}\uFFFD",
+    { timeout: 2000 },
+  );
+  await click(page, 1, "op");
+  await waitWindow(page, 5);
+  for (const [value, shown] of [[1e9, "50回"], [-1e9, "0回"], [2 ** 31 - 1, "50回"]]) {
+    await page.evaluate(
+      (v) => window.Module.ccall("web_set_value", null, ["number", "string", "number"], [5, "HS", v]),
+      value,
+    );
+    await page.waitForFunction(
+      (c) => document.querySelector('.window[data-screen="5"] [data-name="Label2"]').textContent === c,
+      { timeout: 2000 },
+      shown,
+    );
+  }
+  await click(page, 5, "Command1");
+  await page.waitForSelector('.window[data-screen="5"]', { hidden: true, timeout: 5000 });
+  assert.deepEqual(page.errors, []);
+  await page.close();
+}
+
 (async () => {
   const timer = setTimeout(() => {
     console.error("FAIL: the browser run took too long");
@@ -738,6 +813,8 @@ async function theEnds(url) {
       console.log("ok: every screen size");
       await silentRace(url);
       console.log("ok: a race without its music");
+      await badEntries(url);
+      console.log("ok: bad values from the page refused by the rules");
     }
     await wholeGame(url);
     console.log(`ok: a whole game (${where})`);

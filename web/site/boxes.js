@@ -1,5 +1,5 @@
 // Message boxes: modal, answered by a button or its key; the rules wait for the answer.
-"use strict";
+import { BoxStyle, probes } from "./common.js";
 
 const ICONS = {
   [BoxStyle.OkWarning]:
@@ -11,7 +11,11 @@ const ICONS = {
 };
 
 let boxOpen = false;
-function showBox(text, style, title) {
+export const isBoxOpen = () => boxOpen;
+probes.boxOpen = isBoxOpen;
+
+// Shown over the window `over` (an element, or null for the page), resolved with the button.
+export function showBox(text, style, title, over) {
   return new Promise((resolve) => {
     boxOpen = true;
     const modal = document.createElement("div");
@@ -87,15 +91,13 @@ function showBox(text, style, title) {
       list[(i + (e.shiftKey ? list.length - 1 : 1)) % list.length].focus();
       e.preventDefault();
     });
-    const over = frontScreen();
     for (const el of behind) el.inert = true;
     modal.appendChild(box);
     document.body.appendChild(modal);
-    centreBox(box, over >= 0 ? windows[over].el : null);
+    centreBox(box, over);
     first.focus();
   });
 }
-
 
 // A box opens centred on the window that shows it, as on the desktop, and wholly on the page.
 function centreBox(box, over) {

@@ -1,15 +1,13 @@
 // The race music: music.mid through a General MIDI synthesizer in the page (SpessaSynth in an
 // audio worklet, with the SoundFont the desktop game uses). The rules drive it through the
 // media player's three commands and its mode, exactly as on the desktop.
+// It stands apart from the page's other modules (sound.js hands it the page's fetches), so it
+// can come as a file of its own on the player's first touch.
 import { Sequencer, WorkletSynthesizer } from "spessasynth_lib";
 
-// The SoundFont, asked for by the page once the title is up.
-const soundBank =
-  window.perukinaSoundBank ||
-  fetchBytes(asset("assets/TimGM6mb.sf2"), "soundfont", { priority: "low" });
 const pieces = new Map(); // file name -> its bytes, or null when it is missing
 
-const music = {
+export const music = {
   context: null,
   synth: null,
   sequencer: null,
@@ -18,11 +16,17 @@ const music = {
   state: "stopped", // "stopped", "pending" (waiting for the synthesizer or the file), "playing"
   notes: 0, // notes the synthesizer received, for the page's tests
   starts: 0, // times the piece started from its beginning
+  files: null, // the page's fetches: url(name), the hashed name; bytes(name), its bytes or null
 
-  // Called with the page's audio context on the player's first click.
-  async attach(context) {
+  provide(files) {
+    this.files = files;
+  },
+
+  // Called with the page's audio context on the player's first click, and the SoundFont's
+  // bytes, which the page asked for once the title was up.
+  async attach(context, soundBank) {
     this.context = context;
-    await context.audioWorklet.addModule(asset("vendor/spessasynth_lib/spessasynth_processor.min.js"));
+    await context.audioWorklet.addModule(this.files.url("vendor/spessasynth_lib/spessasynth_processor.min.js"));
     const synth = new WorkletSynthesizer(context);
     synth.connect(context.destination);
     const bank = await soundBank;
@@ -45,7 +49,7 @@ const music = {
     this.wanted = file;
     if (!pieces.has(file)) {
       pieces.set(file, undefined);
-      fetchBytes(asset(file), file).then((bytes) => {
+      this.files.bytes(file).then((bytes) => {
         pieces.set(file, bytes);
         if (this.state === "pending") this.play();
       });
@@ -87,7 +91,3 @@ const music = {
     if (this.synth) this.synth.stopAll(true);
   },
 };
-
-window.perukinaMusic = music;
-// The player may have clicked before this module arrived.
-if (window.perukinaAudio) music.attach(window.perukinaAudio);

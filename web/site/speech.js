@@ -1,9 +1,9 @@
 // What the game says to a screen reader, in the page: the rules' lines through a polite live
 // region of the page's own. Each line is added to the region as it is said, and the reader
 // queues the additions and paces them by its own voice; the last few stay for review.
-"use strict";
+import { probes } from "./common.js";
 
-const speech = (() => {
+export const speech = (() => {
   const KEPT = 8;
   let region = null;
   // Every line the region has been given, in order: what a reader was told.
@@ -16,8 +16,8 @@ const speech = (() => {
     describe(el, c) {
       const name = c.kind === "picture" ? "" : c.spoken;
       if (c.kind === "scrollbar") {
-        el.setAttribute("aria-valuemin", "0");
-        el.setAttribute("aria-valuemax", "50");
+        el.setAttribute("aria-valuemin", String(c.min));
+        el.setAttribute("aria-valuemax", String(c.max));
       }
       if (c.kind === "canvas") el.setAttribute("role", "img"); // the race, painted; its words come through the live region
       if (c.kind === "richtext" && name) el.setAttribute("role", "document");
@@ -34,3 +34,4 @@ const speech = (() => {
     },
   };
 })();
+probes.speech = speech;

@@ -2,9 +2,7 @@
 // a newer one is there with a line offering to load it: between races, never during one.
 // The service worker answers the page's version with its own, and tells it whenever a new
 // worker takes over.
-"use strict";
-
-function watchForUpdates() {
+export function watchForUpdates() {
   const meta = document.querySelector('meta[name="perukina-version"]');
   if (!meta || !navigator.serviceWorker) return;
   const mine = meta.content;

@@ -1,14 +1,21 @@
 // The windows: built from each screen's description and painted from what the rules hold
-// after every handler.
-"use strict";
+// after every handler. Nothing here knows one screen from another: what a control is, does and
+// shows comes from its description and from the rules' changes.
+import { isBoxOpen } from "./boxes.js";
+import { DESIGNED_FACES, DIALOG_COLOUR, asset, cssFont, pointsToPx, px } from "./common.js";
+import { paintRace, sizeRaceCanvas } from "./race.js";
+import * as rules from "./rules.js";
+import { speech } from "./speech.js";
 
 const desktop = document.getElementById("desktop");
-const layouts = [];
-const windows = []; // per screen: { el, client, controls: {name: element}, shownState }
+// Per screen: { el, client, form, controls: {name: element}, lastFocus }, and for a window
+// painted on one canvas, shown: {name: the control's description with what the rules gave it}.
+const windows = [];
 let zTop = 10;
-let helpDocument = null;
+let gameScale = 1; // CSS pixels per designed pixel
+let activeScreen = -1; // the window shown last, which the page fits
 
-function controlElement(screen, c, form) {
+function controlElement(screen, c) {
   let el;
   switch (c.kind) {
     case "label":
@@ -21,21 +28,20 @@ function controlElement(screen, c, form) {
       el.type = "button";
       el.className = "ctl";
       el.textContent = c.text;
-      el.addEventListener("click", () => click(screen, c.name));
+      el.addEventListener("click", () => rules.click(screen, c.name));
       break;
     case "textbox": {
-      const multi = (screen === 1 && c.name === "Text1") || screen === 4;
-      el = document.createElement(multi ? "textarea" : "input");
+      el = document.createElement(c.multiLine ? "textarea" : "input");
       el.className = "ctl";
       el.value = c.text;
       el.disabled = !c.enabled;
       el.spellcheck = false;
       el.style.textAlign = c.align;
-      if (screen === 1 && c.name === "Text1") el.readOnly = true;
-      // Stakes and brackets bring a phone's number pad; the box still takes any text, which
-      // the rules read as they do on the desktop.
-      if (screen === 1 && /^Text[345]/.test(c.name)) el.inputMode = "numeric";
-      el.addEventListener("input", () => wasm.setText(screen, c.name, el.value));
+      if (c.locked) el.readOnly = true;
+      // A box for a number brings a phone's number pad; it still takes any text, which the
+      // rules read as they do on the desktop.
+      if (c.digits) el.inputMode = "numeric";
+      el.addEventListener("input", () => rules.setText(screen, c.name, el.value));
       break;
     }
     case "frame":
@@ -61,7 +67,7 @@ function controlElement(screen, c, form) {
       el = document.createElement("div");
       el.className = "ctl richtext";
       el.tabIndex = 0;
-      fillHelp(el, c);
+      fillHelp(el, c, rules.help());
       break;
     default:
       el = document.createElement("div");
@@ -81,9 +87,9 @@ function controlElement(screen, c, form) {
     el.style.height = px(c.height) + "px";
   }
   el.style.font = cssFont(c.font);
-  // The result text fits its lines as designed, whatever the face's own line gap (set after
-  // the font, whose shorthand resets it).
-  if (c.kind === "textbox" && screen === 4) el.style.lineHeight = "18px";
+  // A text that fits its lines as designed, whatever the face's own line gap (set after the
+  // font, whose shorthand resets it).
+  if (c.lineHeight) el.style.lineHeight = px(c.lineHeight) + "px";
   if (c.font.underline) {
     // The face's line box is taller than the designed label and its underline would fall
     // below it; a line box of the letters' size keeps the underline inside, as on the desktop.
@@ -134,15 +140,14 @@ function scrollBar(screen, c) {
   thumb.style.width = Math.min(h, 17) + "px";
   track.appendChild(thumb);
   el.append(left, track, right);
-  const min = 0;
-  const max = 50;
-  el.value = 0;
+  const { min, max } = c;
+  el.value = min;
   const set = (v) => {
     v = Math.max(min, Math.min(max, v));
     if (v === el.value) return;
     el.value = v;
     place();
-    wasm.setScroll(v); // the bar's value is control state, not an event
+    rules.setValue(screen, c.name, v); // the bar's value is control state, not an event
   };
   const place = () => {
     const room = track.clientWidth - thumb.offsetWidth;
@@ -189,7 +194,7 @@ function scrollBar(screen, c) {
 }
 
 // The help document as the game's RTF reader gave it, one paragraph a block.
-function fillHelp(el, c) {
+function fillHelp(el, c, helpDocument) {
   const css = (f) => {
     const face = DESIGNED_FACES[f.face];
     return {
@@ -219,8 +224,9 @@ function fillHelp(el, c) {
   }
 }
 
-function buildWindow(screen) {
-  const form = layouts[screen];
+// Built hidden when the rules load the screen (or, for the title, before they come).
+export function buildWindow(screen, form = rules.layout(screen)) {
+  if (windows[screen]) windows[screen].el.remove();
   const el = document.createElement("div");
   el.className = "window";
   el.dataset.screen = String(screen);
@@ -245,7 +251,7 @@ function buildWindow(screen) {
     close.className = "close";
     close.textContent = "×";
     close.setAttribute("aria-label", "閉じる");
-    close.addEventListener("click", () => click(screen, "close"));
+    close.addEventListener("click", () => rules.click(screen, "close"));
     caption.appendChild(close);
   }
   el.appendChild(caption);
@@ -260,7 +266,7 @@ function buildWindow(screen) {
       b.textContent = m.caption;
       b.dataset.name = m.name;
       b.tabIndex = -1;
-      b.addEventListener("click", () => click(screen, m.name));
+      b.addEventListener("click", () => rules.click(screen, m.name));
       // A click on the menu leaves the focus where it was, as on the desktop.
       b.addEventListener("mousedown", (e) => e.preventDefault());
       bar.appendChild(b);
@@ -275,8 +281,9 @@ function buildWindow(screen) {
   client.style.background = form.background || DIALOG_COLOUR;
   el.appendChild(client);
 
-  const controls = {};
-  if (screen === 3) {
+  const w = { el, client, form, controls: {}, lastFocus: null };
+  if (form.canvasSpoken) {
+    // The whole window painted on one canvas, from its controls' descriptions and values.
     const canvas = document.createElement("canvas");
     canvas.className = "ctl";
     canvas.dataset.width = String(px(form.clientWidth));
@@ -289,18 +296,20 @@ function buildWindow(screen) {
     canvas.dataset.name = "RaceView";
     speech.describe(canvas, { name: "RaceView", kind: "canvas", spoken: form.canvasSpoken });
     client.appendChild(canvas);
-    controls.RaceView = canvas;
+    w.canvas = canvas;
+    w.shown = Object.fromEntries(form.controls.map((c) => [c.name, { ...c }]));
   } else {
-    // Result labels lie below every other control; they are the window's own surface.
+    // Labels painted on the window's own surface lie below every other control.
+    const surface = form.controls.some((c) => c.surface);
     for (const c of form.controls) {
-      const el2 = controlElement(screen, c, form);
-      controls[c.name] = el2;
-      const parent = c.parent ? controls[c.parent] : client;
-      if (screen === 4 && c.name.startsWith("nam(")) {
+      const el2 = controlElement(screen, c);
+      w.controls[c.name] = el2;
+      const parent = c.parent ? w.controls[c.parent] : client;
+      if (c.surface) {
         el2.style.zIndex = "0";
         el2.style.width = "auto";
         el2.style.background = "transparent";
-      } else if (screen === 4) {
+      } else if (surface) {
         el2.style.zIndex = "1";
       }
       parent.appendChild(el2);
@@ -310,46 +319,41 @@ function buildWindow(screen) {
   el.addEventListener("keydown", (e) => tabKey(e, screen));
   el.addEventListener("pointerdown", () => raise(screen), { capture: true });
   desktop.appendChild(el);
-  const w = { el, client, controls, state: "", form };
   windows[screen] = w;
-  fitLabels(screen);
+  fitLabels(w);
   return w;
 }
 
 const textMeasure = document.createElement("canvas").getContext("2d");
+const textWidth = (font, text) => {
+  textMeasure.font = cssFont(font);
+  return Math.ceil(textMeasure.measureText(text).width);
+};
 
-// Labels the layout sizes to their text keep the edge their text leans on.
-function fitLabels(screen) {
-  const w = windows[screen];
-  // Measured by the page's own text metrics, so a hidden panel's labels fit too.
-  const measure = textMeasure;
-  const fit = (name, edge) => {
-    const el = w.controls[name];
-    if (!el) return;
-    const c = w.form.controls.find((x) => x.name === name);
-    measure.font = cssFont(c.font);
-    const width = Math.ceil(measure.measureText(c.text).width) + 2;
-    el.style.width = width + "px";
-    el.style.height = pointsToPx(c.font.points) + 4 + "px";
-    if (edge === "right") el.style.left = px(c.left + c.width) - width + "px";
-    if (edge === "center") el.style.left = Math.round(px(c.left) + px(c.width) / 2 - width / 2) + "px";
-  };
-  if (screen === 1) {
-    fit("Label2(0)", "center");
-    fit("Label2(1)", "center");
-    fit("Label3(0)", "right");
-    fit("Label3(1)", "right");
-  } else if (screen === 4) {
-    fit("Label1", "center");
-  } else if (screen === 5) {
-    // The designed box holds "回" with a little room; every caption gets that room, and the
-    // right edge stays so the number grows to the left.
-    const c = w.form.controls.find((x) => x.name === "Label2");
-    textMeasure.font = cssFont(c.font);
-    w.controls.Label2.dataset.room = String(
-      Math.max(0, px(c.width) - Math.ceil(textMeasure.measureText("回").width)),
-    );
+// Labels the layout sizes to their text keep the edge their text leans on; a label that keeps
+// its room grows from its aligned edge with the room its designed text leaves. Measured by the
+// page's own text metrics, so a hidden panel's labels fit too.
+function fitLabels(w) {
+  for (const c of w.form.controls) {
+    const el = w.controls[c.name];
+    if (!el) continue;
+    if (c.fit === "text") {
+      const width = textWidth(c.font, c.text) + 2;
+      el.style.width = width + "px";
+      el.style.height = pointsToPx(c.font.points) + 4 + "px";
+      if (c.align === "right") el.style.left = px(c.left + c.width) - width + "px";
+      if (c.align === "center") el.style.left = Math.round(px(c.left) + px(c.width) / 2 - width / 2) + "px";
+    } else if (c.fit === "room") {
+      el.dataset.room = String(Math.max(0, px(c.width) - textWidth(c.font, c.text)));
+    }
   }
+}
+
+// A label that keeps its room, given a new text.
+function fitRoom(el, c, text) {
+  const width = textWidth(c.font, text) + Number(el.dataset.room || 0);
+  el.style.width = width + "px";
+  if (c.align === "right") el.style.left = px(c.left + c.width) - width + "px";
 }
 
 function dragBy(handle, el) {
@@ -371,9 +375,6 @@ function dragBy(handle, el) {
 }
 
 // --- the page's size: the active window fits the screen it is shown on ---------------------
-
-let gameScale = 1; // CSS pixels per designed pixel
-let activeScreen = -1; // the window shown last, which the page fits
 
 // At its designed size where there is room (a laptop, a 4K screen at 2x), scaled down to fit
 // where there is not (a phone, either way up); the window is moved into view if it lies
@@ -398,10 +399,8 @@ function fitPage() {
   w.el.style.left = left + "px";
   w.el.style.top = top + "px";
   for (const other of windows) {
-    if (other && other.controls.RaceView && sizeRaceCanvas(other.controls.RaceView, scale)) {
-      other.state = ""; // a new bitmap is blank until the next paint
-      paint(Number(other.el.dataset.screen), true);
-    }
+    // A new bitmap is blank until it is painted again.
+    if (other && other.canvas && sizeRaceCanvas(other.canvas, scale)) paintCanvas(other);
   }
 }
 window.addEventListener("resize", fitPage);
@@ -456,10 +455,9 @@ function focusFirst(screen) {
 
 // A control that disappears hands the focus on to the next one in tab order, as the desktop's
 // focus chain does.
-function focusNextAfter(screen, gone) {
-  const w = windows[screen];
+function focusNextAfter(w, gone) {
   const order = w.form.tabOrder;
-  const list = focusables(screen);
+  const list = focusables(windows.indexOf(w));
   if (!list.length) return;
   const at = order.indexOf(gone.dataset.name);
   const next = list.find((el) => order.indexOf(el.dataset.name) > at) || list[0];
@@ -484,7 +482,7 @@ document.addEventListener("focusin", (e) => {
   const w = el && windows[Number(el.dataset.screen)];
   if (w && e.target.dataset.name && !e.target.closest(".menubar")) w.lastFocus = e.target;
 });
-function restoreFocus() {
+export function restoreFocus() {
   const a = document.activeElement;
   if (a && a !== document.body && a.isConnected && !a.closest("[hidden]")) return;
   const s = frontScreen();
@@ -545,7 +543,7 @@ document.addEventListener(
   "keydown",
   (e) => {
     altAlone = e.key === "Alt" && !e.repeat;
-    if (boxOpen) return;
+    if (isBoxOpen()) return;
     if (e.key === "F10" && !e.shiftKey && !e.ctrlKey && !e.altKey) {
       if (menuOpen) closeMenu(true);
       else openMenu();
@@ -579,7 +577,7 @@ document.addEventListener(
   (e) => {
     if (e.key !== "Alt" || !altAlone) return;
     altAlone = false;
-    if (boxOpen) return;
+    if (isBoxOpen()) return;
     if (menuOpen) closeMenu(true);
     else openMenu();
     e.preventDefault();
@@ -597,51 +595,109 @@ document.addEventListener("focusout", (e) => {
   }
 });
 
-function paint(screen, force) {
-  const w = windows[screen];
-  // Before the rules only the title is up, and it holds no state of theirs.
-  if (!w || w.el.hidden || !wasm) return;
-  const json = wasm.state(screen);
-  const pictureCame = screen === 3 && raceDirty;
-  if (!force && !pictureCame && json === w.state) return;
-  if (screen === 3) raceDirty = false;
-  w.state = json;
-  const s = JSON.parse(json);
-  const c = w.controls;
-  if (screen === 1) {
-    c.Text1.value = s.Text1;
-    for (const k of Object.keys(s)) {
-      if (k.startsWith("Text2(")) c[k].value = s[k];
+// --- what the rules hold, shown -----------------------------------------------------------
+
+function paintCanvas(w) {
+  if (!w.el.hidden) paintRace(w.canvas, w.shown);
+}
+
+// The pictures a canvas paints arrived: it paints again with them.
+export function picturesArrived() {
+  for (const w of windows) if (w && w.canvas) paintCanvas(w);
+}
+
+function showText(el, c, text) {
+  if (c.kind === "textbox") {
+    const lines = text.replace(/\r\n/g, "\n");
+    if (el.value !== lines) el.value = lines;
+    return;
+  }
+  el.textContent = text;
+  if (c.fit === "room") fitRoom(el, c, text);
+}
+
+// What changed in one window's controls: { name: { property: value } }.
+function show(w, changed) {
+  if (w.canvas) {
+    for (const [name, props] of Object.entries(changed)) Object.assign(w.shown[name], props);
+    paintCanvas(w);
+    return;
+  }
+  for (const [name, props] of Object.entries(changed)) {
+    const el = w.controls[name];
+    const c = w.form.controls.find((x) => x.name === name);
+    for (const [property, value] of Object.entries(props)) {
+      if (property === "visible") el.hidden = !value;
+      else if (property === "text") showText(el, c, value);
+      else if (property === "top") el.style.top = px(value) + "px";
+      else if (property === "value") el.setValue(value);
     }
-    for (const k of ["Com1", "Com2", "Com3", "Tan(0)", "Tan(1)"]) c[k].hidden = !s[k];
-    for (const k of ["Text3(0)", "Text3(1)", "Text4(0)", "Text4(1)", "Text5"]) {
-      if (c[k].value !== s[k]) c[k].value = s[k];
-    }
-    // The focus never stays on a control that just disappeared.
-    const a = document.activeElement;
-    if (a && a.closest("[hidden]") && w.el.contains(a)) focusNextAfter(1, a);
-    else if (w.lastFocus && w.lastFocus.closest("[hidden]") && (!a || a === document.body)) {
-      focusNextAfter(1, w.lastFocus);
-    }
-  } else if (screen === 3) {
-    paintRace(w, s);
-  } else if (screen === 4) {
-    s.nam.forEach(([caption, top], k) => {
-      const el = c["nam(" + k + ")"];
-      el.textContent = caption;
-      el.style.top = px(top) + "px";
-    });
-    if (c.Text1.value !== s.Text1) c.Text1.value = s.Text1.replace(/\r\n/g, "\n");
-    c.com.hidden = !s.com;
-  } else if (screen === 5) {
-    c.HS.setValue(s.HS);
-    const l = c.Label2;
-    l.textContent = s.Label2;
-    const form = w.form.controls.find((x) => x.name === "Label2");
-    textMeasure.font = cssFont(form.font);
-    const width = Math.ceil(textMeasure.measureText(s.Label2).width) + Number(l.dataset.room || 0);
-    l.style.width = width + "px";
-    l.style.left = px(form.left + form.width) - width + "px";
+  }
+  // The focus never stays on a control that just disappeared.
+  const a = document.activeElement;
+  if (a && a.closest("[hidden]") && w.el.contains(a)) focusNextAfter(w, a);
+  else if (w.lastFocus && w.lastFocus.closest("[hidden]") && (!a || a === document.body)) {
+    focusNextAfter(w, w.lastFocus);
   }
 }
 
+// After every handler and tick: only what the rules changed is painted.
+export function refresh() {
+  const changed = rules.changes();
+  if (!changed) return;
+  for (const [screen, controls] of Object.entries(changed)) {
+    const w = windows[Number(screen)];
+    if (w) show(w, controls);
+  }
+}
+
+// --- what the rules do with the windows ------------------------------------------------------
+
+export function showWindow(screen) {
+  const w = windows[screen];
+  if (!w) return;
+  const first = w.el.hidden;
+  w.el.hidden = false;
+  raise(screen);
+  if (first) {
+    fitLabels(w);
+    activeScreen = screen;
+    refresh();
+    fitPage();
+    if (w.canvas) paintCanvas(w);
+    focusFirst(screen);
+  }
+}
+
+export function destroyWindow(screen) {
+  const w = windows[screen];
+  if (w) w.el.remove();
+  windows[screen] = null;
+  // The window below takes the focus back once the handler is done (it may be re-enabled
+  // after this).
+  setTimeout(() => {
+    if (activeScreen === screen || !windows[activeScreen]) activeScreen = frontScreen();
+    fitPage();
+    restoreFocus();
+  }, 0);
+}
+
+// A disabled screen takes no mouse or keyboard input.
+export function enableWindow(screen, on) {
+  const w = windows[screen];
+  if (!w) return;
+  w.el.classList.toggle("disabled", !on);
+  w.el.inert = !on;
+}
+
+export function closeAll() {
+  for (const w of windows) if (w) w.el.remove();
+  windows.length = 0;
+}
+
+export const canvasLoaded = () => windows.some((w) => w && w.canvas);
+// The window in front, for a box to stand over; null when none is.
+export function frontWindow() {
+  const s = frontScreen();
+  return s >= 0 ? windows[s].el : null;
+}
