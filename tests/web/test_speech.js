@@ -98,7 +98,7 @@ async function wholeGame(url) {
       new MutationObserver((changes) => {
         for (const c of changes) {
           for (const n of c.addedNodes) {
-            const front = typeof frontScreen === "function" ? frontScreen() : -1;
+            const front = window.perukina.frontScreen ? window.perukina.frontScreen() : -1;
             window.heardLines.push({ line: n.textContent, t: performance.now(), front });
           }
         }

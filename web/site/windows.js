@@ -2,7 +2,7 @@
 // after every handler. Nothing here knows one screen from another: what a control is, does and
 // shows comes from its description and from the rules' changes.
 import { isBoxOpen } from "./boxes.js";
-import { DESIGNED_FACES, DIALOG_COLOUR, asset, cssFont, pointsToPx, px } from "./common.js";
+import { DESIGNED_FACES, DIALOG_COLOUR, asset, cssFont, pointsToPx, probes, px } from "./common.js";
 import { paintRace, sizeRaceCanvas } from "./race.js";
 import * as rules from "./rules.js";
 import { speech } from "./speech.js";
@@ -477,6 +477,7 @@ function frontScreen() {
   });
   return best;
 }
+probes.frontScreen = frontScreen;
 document.addEventListener("focusin", (e) => {
   const el = e.target.closest(".window[data-screen]");
   const w = el && windows[Number(el.dataset.screen)];
@@ -500,7 +501,7 @@ export function restoreFocus() {
 // window in front; Escape closes the help and the options, as it closes any dialog.
 const CLOSED_BY_ESCAPE = { 2: "Command1", 5: "Command1" };
 document.addEventListener("keydown", (e) => {
-  if (boxOpen || menuOpen || e.defaultPrevented) return;
+  if (isBoxOpen() || menuOpen || e.defaultPrevented) return;
   const s = frontScreen();
   if (s < 0) return;
   if (e.key === "Tab" && !e.target.closest?.(".window[data-screen]")) {
