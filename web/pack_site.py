@@ -154,9 +154,11 @@ def bundle_modules(site):
                 visit(dep)
 
     visit(tag.group(1))
-    subprocess.run([str(ESBUILD), str(site / tag.group(1)), "--bundle", "--format=esm",
+    # Run from the site folder: the bundle names each module by its path from there, so the
+    # same stage packed anywhere gives the same file.
+    subprocess.run([str(ESBUILD), tag.group(1), "--bundle", "--format=esm",
                     "--log-level=error", "--legal-comments=none", "--charset=utf8",
-                    f"--outfile={site / 'game.js'}"], check=True)
+                    "--outfile=game.js"], check=True, cwd=site)
     for name in bundled:
         (site / name).unlink()
     index.write_text(text.replace(tag.group(0), tag.group(0).replace(tag.group(1), "game.js")),
