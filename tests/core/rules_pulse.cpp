@@ -13,6 +13,11 @@ int allocations = 0;
 }  // namespace
 
 // Every allocation of this test program goes through here; only those made while counting count.
+// The replacements pair malloc with free themselves; GCC 14, seeing a delete inlined where the
+// pointer came from new, takes that for a mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size) {
   if (counting) ++allocations;
   if (void* p = std::malloc(size ? size : 1)) return p;
@@ -22,7 +27,7 @@ void operator delete(void* p) noexcept {
   std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
+  ::operator delete(p);
 }
 
 namespace {
