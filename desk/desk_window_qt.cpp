@@ -92,6 +92,13 @@ DeskWindow::DeskWindow(DeskRules& rules, ScreenTable& screens)
 
   // The purse line: a locked box that shows but takes nothing.
   const layout::Control& purse = form.control("Text1");
+  // A reader still tabs to the purse: a bare stop under the box, the box's place in the Tab
+  // order, drawing nothing and taking no click, so the desk looks and plays as before.
+  auto* purseStop = new QLabel(c);
+  purseStop->setObjectName("Text1Said");
+  purseStop->setGeometry(twRect(purse));
+  purseStop->setFocusPolicy(Qt::TabFocus);
+  purseStop_ = purseStop;
   text1_ = new QPlainTextEdit(c);
   text1_->setObjectName(qText(purse.name));
   text1_->setGeometry(twRect(purse));
@@ -188,6 +195,7 @@ DeskWindow::DeskWindow(DeskRules& rules, ScreenTable& screens)
   clicked(command2, &DeskRules::acceptQuinellaBet);
 
   setLayoutTabOrder(this, form);
+  QWidget::setTabOrder(text1_, purseStop_);
   setLayoutNames(this, form);
   com1_->setFocus();
 }
@@ -243,6 +251,8 @@ void DeskWindow::refresh() {
     text2Shown_[i] = rules_.text2[i];
     text2_[i]->setText(fromUtf8(text2Shown_[i]));
   }
+  const QString purseSaid = fromUtf8(rules_.purseSpoken());
+  if (purseStop_->accessibleName() != purseSaid) purseStop_->setAccessibleName(purseSaid);
   for (int k = 0; k < kRacers; ++k) {
     const QString said = fromUtf8(rules_.bracketSpoken(k));
     if (brackets_[k]->accessibleName() != said) brackets_[k]->setAccessibleName(said);

@@ -375,6 +375,9 @@ def whole_game_by_keys(exe, report):
         session.hear(r"^連勝 (?:push )?button")
         key("Tab")
         session.hear(r"^観戦 (?:push )?button")
+        # The purse, a stop of its own before the roster.
+        key("Tab")
+        session.hear(r"^持ち金 10000円(?: label)?\.?$", timeout=5)
         # The roster, bracket by bracket: name and odds with each.
         for k in range(1, 7):
             key("Tab")
