@@ -38,6 +38,7 @@ const Form& deskLayout() {
     purse.fore = {0x000000};
     purse.back = {0xFFFFFF};
     purse.enabled = false;
+    purse.readerStop = true;
     purse.tabIndex = 0;
     purse.spoken = "持ち金";
     cs.push_back(purse);

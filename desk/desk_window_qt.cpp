@@ -195,7 +195,15 @@ DeskWindow::DeskWindow(DeskRules& rules, ScreenTable& screens)
   clicked(command2, &DeskRules::acceptQuinellaBet);
 
   setLayoutTabOrder(this, form);
-  QWidget::setTabOrder(text1_, purseStop_);
+  // After the last button: the purse, then the roster bracket by bracket.
+  QWidget* previous = com3_;
+  for (QWidget* w :
+       {purseStop_, static_cast<QWidget*>(brackets_[0]), static_cast<QWidget*>(brackets_[1]),
+        static_cast<QWidget*>(brackets_[2]), static_cast<QWidget*>(brackets_[3]),
+        static_cast<QWidget*>(brackets_[4]), static_cast<QWidget*>(brackets_[5])}) {
+    QWidget::setTabOrder(previous, w);
+    previous = w;
+  }
   setLayoutNames(this, form);
   com1_->setFocus();
 }
@@ -270,7 +278,25 @@ void DeskWindow::refresh() {
     if (on || w->isHidden()) continue;
     // A closing panel hands the focus to "単勝", not to whatever follows it in the Tab order.
     QWidget* focus = focusWidget();
-    if (focus && (focus == w || w->isAncestorOf(focus)) && !com1_->isHidden()) com1_->setFocus();
+    if (focus && (focus == w || w->isAncestorOf(focus))) {
+      if (!com1_->isHidden()) {
+        com1_->setFocus();
+      } else {
+        // A vanishing button hands the focus to the panel that opened, not to the purse or
+        // the roster that follow the buttons in the Tab order.
+        for (QGroupBox* panel : tan_) {
+          if (panel->isHidden()) continue;
+          for (QWidget* next = panel->nextInFocusChain(); next != panel;
+               next = next->nextInFocusChain()) {
+            if (panel->isAncestorOf(next) && next->isEnabled() &&
+                (next->focusPolicy() & Qt::TabFocus)) {
+              next->setFocus();
+              break;
+            }
+          }
+        }
+      }
+    }
     w->hide();
   }
   for (BetBox& b : bets_) {

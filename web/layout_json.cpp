@@ -66,12 +66,25 @@ void to_json(json& j, const MenuCommand& m) {
 }
 
 void to_json(json& j, const Control& c) {
-  j = {{"name", c.name},         {"kind", c.kind},       {"parent", c.parent},
-       {"left", c.left},         {"top", c.top},         {"width", c.width},
-       {"height", c.height},     {"text", c.text},       {"font", c.font},
-       {"fore", c.fore},         {"back", c.back},       {"align", c.align},
-       {"tabIndex", c.tabIndex}, {"picture", c.picture}, {"bordered", c.bordered},
-       {"visible", c.visible},   {"enabled", c.enabled}, {"spoken", c.spoken}};
+  j = {{"name", c.name},
+       {"kind", c.kind},
+       {"parent", c.parent},
+       {"left", c.left},
+       {"top", c.top},
+       {"width", c.width},
+       {"height", c.height},
+       {"text", c.text},
+       {"font", c.font},
+       {"fore", c.fore},
+       {"back", c.back},
+       {"align", c.align},
+       {"tabIndex", c.tabIndex},
+       {"picture", c.picture},
+       {"bordered", c.bordered},
+       {"visible", c.visible},
+       {"enabled", c.enabled},
+       {"spoken", c.spoken},
+       {"readerStop", c.readerStop}};
 }
 
 void to_json(json& j, const Form& f) {

@@ -32,6 +32,12 @@ function controlElement(screen, c, form) {
       el.spellcheck = false;
       el.style.textAlign = c.align;
       if (screen === 1 && c.name === "Text1") el.readOnly = true;
+      if (c.readerStop) {
+        // Locked, yet a reader tabs to it: read-only, and no click puts a caret in it.
+        el.disabled = false;
+        el.readOnly = true;
+        el.addEventListener("mousedown", (e) => e.preventDefault());
+      }
       // Stakes and brackets bring a phone's number pad; the box still takes any text, which
       // the rules read as they do on the desktop.
       if (screen === 1 && /^Text[345]/.test(c.name)) el.inputMode = "numeric";
