@@ -16,6 +16,7 @@
 #include "desk/roster.h"
 #include "qt/fonts_qt.h"
 #include "qt/pictures_qt.h"
+#include "qt/speaker_qt.h"
 
 namespace {
 QString indexed(const char* name, int index) {
@@ -124,6 +125,9 @@ DeskWindow::DeskWindow(DeskRules& rules, ScreenTable& screens)
     // A reader steps from bracket to bracket and hears bracket, name and odds as one line; the
     // boxes inside are locked and would be read across the columns.
     f->setFocusPolicy(Qt::TabFocus);
+    // Flat review reads by screen rows, and the brackets' columns share them: the bracket is
+    // one object, so its name and odds are never paired with another bracket's.
+    readAsOne(f);
     brackets_[k] = f;
     auto* caption = label(f, form.control(indexed("Label1", k).toStdString()));
     caption->setAutoFillBackground(true);

@@ -424,6 +424,8 @@ TEST_F(DeskAccessible, BoxesAndBracketsAreNamedAsTheyRead) {
                  QString::fromStdString(oddsText(app.game().state.racerOdds[k])));
     EXPECT_EQ(nameOf(frame.c_str()), expected);
     EXPECT_EQ(node(frame.c_str())->role(), QAccessible::Grouping);
+    // One object with its parts out of the tree: flat review cannot split it by rows.
+    EXPECT_EQ(node(frame.c_str())->childCount(), 0) << frame;
   }
   EXPECT_EQ(QAccessible::queryAccessibleInterface(desk())->role(), QAccessible::Window);
   EXPECT_EQ(QAccessible::queryAccessibleInterface(desk())->text(QAccessible::Name),
