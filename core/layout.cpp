@@ -21,7 +21,8 @@ std::vector<const Control*> Form::tabOrder() const {
   std::vector<const Control*> order;
   for (const Control& c : controls) {
     const bool focusable = c.kind == Kind::Button || c.kind == Kind::ScrollBar ||
-                           c.kind == Kind::RichText || (c.kind == Kind::TextBox && c.enabled);
+                           c.kind == Kind::RichText ||
+                           (c.kind == Kind::TextBox && (c.enabled || c.readerStop));
     if (c.tabIndex >= 0 && focusable) order.push_back(&c);
   }
   std::stable_sort(order.begin(), order.end(),

@@ -61,6 +61,8 @@ struct Control {
   bool bordered = false;  // pictures: a single-line border
   bool visible = true;    // at load
   bool enabled = true;
+  // A locked text box a reader still tabs to: read-only, drawn and clicked as the locked box.
+  bool readerStop = false;
   // What a screen reader calls it, in both front ends; empty: its own text, or nothing.
   std::string spoken;
   Fit fit = Fit::None;     // labels

@@ -90,6 +90,10 @@ std::string DeskRules::bracketSpoken(int k) const {
   return std::to_string(k + 1) + "枠 " + name + " オッズ " + text2[oddsBox(k)];
 }
 
+std::string DeskRules::purseSpoken() const {
+  return purseLine(state_.purse);
+}
+
 void DeskRules::openWinPanel() {
   tanVisible[0] = true;
   com1Visible = false;

@@ -63,6 +63,8 @@ class DeskRules : public ScreenRules {
   // Bracket k as a screen reader hears it, from what its boxes show: "1枠 中村 正史 オッズ 8.792".
   // Runs of blanks in the name are read as one.
   std::string bracketSpoken(int k) const;
+  // The purse as a reader hears it where the player tabs to it: "持ち金 10000円".
+  std::string purseSpoken() const;
 
  private:
   // Switches Timer1 on when "観戦" no longer agrees with the bet buttons.

@@ -40,6 +40,7 @@ const Form& deskLayout() {
     purse.enabled = false;
     purse.multiLine = true;
     purse.locked = true;
+    purse.readerStop = true;
     purse.tabIndex = 0;
     purse.spoken = "持ち金";
     cs.push_back(purse);

@@ -15,6 +15,7 @@
 #include "desk/roster.h"
 #include "qt/fonts_qt.h"
 #include "qt/pictures_qt.h"
+#include "qt/speaker_qt.h"
 
 namespace {
 QString indexed(const char* name, int index) {
@@ -92,6 +93,13 @@ DeskWindow::DeskWindow(DeskRules& rules, ScreenTable& screens)
 
   // The purse line: a locked box that shows but takes nothing.
   const layout::Control& purse = form.control("Text1");
+  // A reader still tabs to the purse: a bare stop under the box, the box's place in the Tab
+  // order, drawing nothing and taking no click, so the desk looks and plays as before.
+  auto* purseStop = new QLabel(c);
+  purseStop->setObjectName("Text1Said");
+  purseStop->setGeometry(twRect(purse));
+  purseStop->setFocusPolicy(Qt::TabFocus);
+  purseStop_ = purseStop;
   text1_ = new QPlainTextEdit(c);
   text1_->setObjectName(qText(purse.name));
   text1_->setGeometry(twRect(purse));
@@ -117,6 +125,9 @@ DeskWindow::DeskWindow(DeskRules& rules, ScreenTable& screens)
     // A reader steps from bracket to bracket and hears bracket, name and odds as one line; the
     // boxes inside are locked and would be read across the columns.
     f->setFocusPolicy(Qt::TabFocus);
+    // Flat review reads by screen rows, and the brackets' columns share them: the bracket is
+    // one object, so its name and odds are never paired with another bracket's.
+    readAsOne(f);
     brackets_[k] = f;
     auto* caption = label(f, form.control(indexed("Label1", k).toStdString()));
     caption->setAutoFillBackground(true);
@@ -188,6 +199,15 @@ DeskWindow::DeskWindow(DeskRules& rules, ScreenTable& screens)
   clicked(command2, &DeskRules::acceptQuinellaBet);
 
   setLayoutTabOrder(this, form);
+  // After the last button: the purse, then the roster bracket by bracket.
+  QWidget* previous = com3_;
+  for (QWidget* w :
+       {purseStop_, static_cast<QWidget*>(brackets_[0]), static_cast<QWidget*>(brackets_[1]),
+        static_cast<QWidget*>(brackets_[2]), static_cast<QWidget*>(brackets_[3]),
+        static_cast<QWidget*>(brackets_[4]), static_cast<QWidget*>(brackets_[5])}) {
+    QWidget::setTabOrder(previous, w);
+    previous = w;
+  }
   setLayoutNames(this, form);
   com1_->setFocus();
 }
@@ -243,6 +263,8 @@ void DeskWindow::refresh() {
     text2Shown_[i] = rules_.text2[i];
     text2_[i]->setText(fromUtf8(text2Shown_[i]));
   }
+  const QString purseSaid = fromUtf8(rules_.purseSpoken());
+  if (purseStop_->accessibleName() != purseSaid) purseStop_->setAccessibleName(purseSaid);
   for (int k = 0; k < kRacers; ++k) {
     const QString said = fromUtf8(rules_.bracketSpoken(k));
     if (brackets_[k]->accessibleName() != said) brackets_[k]->setAccessibleName(said);
@@ -260,7 +282,25 @@ void DeskWindow::refresh() {
     if (on || w->isHidden()) continue;
     // A closing panel hands the focus to "単勝", not to whatever follows it in the Tab order.
     QWidget* focus = focusWidget();
-    if (focus && (focus == w || w->isAncestorOf(focus)) && !com1_->isHidden()) com1_->setFocus();
+    if (focus && (focus == w || w->isAncestorOf(focus))) {
+      if (!com1_->isHidden()) {
+        com1_->setFocus();
+      } else {
+        // A vanishing button hands the focus to the panel that opened, not to the purse or
+        // the roster that follow the buttons in the Tab order.
+        for (QGroupBox* panel : tan_) {
+          if (panel->isHidden()) continue;
+          for (QWidget* next = panel->nextInFocusChain(); next != panel;
+               next = next->nextInFocusChain()) {
+            if (panel->isAncestorOf(next) && next->isEnabled() &&
+                (next->focusPolicy() & Qt::TabFocus)) {
+              next->setFocus();
+              break;
+            }
+          }
+        }
+      }
+    }
     w->hide();
   }
   for (BetBox& b : bets_) {

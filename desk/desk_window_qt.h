@@ -30,6 +30,7 @@ class DeskWindow : public ScreenWindow {
 
   DeskRules& rules_;
   QPlainTextEdit* text1_ = nullptr;
+  QWidget* purseStop_ = nullptr;
   std::string text1Shown_;
   std::array<QLineEdit*, DeskRules::kText2Slots> text2_{};
   std::array<std::string, DeskRules::kText2Slots> text2Shown_{};

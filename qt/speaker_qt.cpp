@@ -11,7 +11,23 @@
 namespace {
 constexpr int kRetryMs = 50;
 const char kRole[] = "perukinaRole";
+const char kWhole[] = "perukinaReadWhole";
+
+// A group a reader takes as one object: its name, and no children of its own in the tree, so
+// flat review (which reads by screen rows) cannot pair its parts with a neighbour's.
+class WholeGroup : public QAccessibleWidget {
+ public:
+  explicit WholeGroup(QWidget* w) : QAccessibleWidget(w, QAccessible::Grouping) {}
+  int childCount() const override { return 0; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+};
 }  // namespace
+
+void readAsOne(QWidget* group) {
+  group->setProperty(kWhole, true);
+}
 
 Speaker::Speaker(Bar bar) : bar_(std::move(bar)) {
   timer_.setSingleShot(true);
@@ -76,8 +92,11 @@ QWidget* makeStatusBar(QWidget* parent) {
 
 namespace {
 QAccessibleInterface* gameAccessible(const QString& key, QObject* object) {
-  if (key != QLatin1String("QWidget") || !object || !object->isWidgetType()) return nullptr;
+  if (!object || !object->isWidgetType()) return nullptr;
   auto* w = static_cast<QWidget*>(object);
+  // Asked first by the widget's own class, before Qt's interface for it.
+  if (w->property(kWhole).toBool()) return new WholeGroup(w);
+  if (key != QLatin1String("QWidget")) return nullptr;
   if (auto* view = dynamic_cast<ScreenWindow*>(w)) {
     return new QAccessibleWidget(view, view->owner() ? QAccessible::Dialog : QAccessible::Window);
   }

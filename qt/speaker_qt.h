@@ -49,6 +49,9 @@ class Speaker : public QObject {
 // A window's status bar for its spoken lines: no picture, no Tab stop.
 QWidget* makeStatusBar(QWidget* parent);
 
+// A group a reader hears as its name alone, its parts kept out of the accessibility tree.
+void readAsOne(QWidget* group);
+
 // Roles and names for the game's own widgets: windows as frames and dialogs named by their
 // captions, the race as a canvas. Installed once, before any window.
 void installAccessibility();

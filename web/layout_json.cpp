@@ -72,6 +72,7 @@ void to_json(json& j, const Control& c) {
   if (c.locked) j["locked"] = true;
   if (c.digits) j["digits"] = true;
   if (c.lineHeight) j["lineHeight"] = c.lineHeight;
+  if (c.readerStop) j["readerStop"] = true;
   if (c.kind == Kind::ScrollBar) {
     j["min"] = c.min;
     j["max"] = c.max;

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -138,6 +139,14 @@ TEST_F(DeskWindow, LayoutAsDesigned) {
   auto* purse = find<QPlainTextEdit>("Text1");
   EXPECT_EQ(purse->toPlainText(), QString::fromUtf8("持ち金－10000"));
   EXPECT_FALSE(purse->isEnabled());
+  // The reader's stop for it says the purse, takes no click and draws nothing.
+  auto* purseStop = find<QWidget>("Text1Said");
+  EXPECT_EQ(purseStop->accessibleName(), QString::fromUtf8("持ち金 10000円"));
+  EXPECT_EQ(purseStop->focusPolicy(), Qt::TabFocus);
+  const QImage with = desk()->grab().toImage();
+  purseStop->hide();
+  EXPECT_EQ(desk()->grab().toImage(), with);
+  purseStop->show();
 
   // Fonts in points at 96 dpi: 11.25 -> 15 px, 14.25 -> 19 px, 9.75 -> 13 px, 12 -> 16 px.
   EXPECT_EQ(find<QWidget>("Com1")->font().pixelSize(), 15);
@@ -166,7 +175,8 @@ TEST_F(DeskWindow, MenuBarHoldsFiveCommandsWithoutDropDowns) {
   EXPECT_EQ(names, QStringList({"m11", "m12", "m13", "m14", "op"}));
 }
 
-// The brackets are stops of their own, so a reader hears the roster bracket by bracket.
+// The purse and the brackets are stops of their own, so a reader hears the purse in one Tab
+// from the last button, and the roster bracket by bracket.
 TEST_F(DeskWindow, TabOrderSkipsWhatIsHiddenOrDisabled) {
   auto order = [this] {
     QStringList names;
@@ -178,14 +188,14 @@ TEST_F(DeskWindow, TabOrderSkipsWhatIsHiddenOrDisabled) {
     }
     return names;
   };
-  const QStringList roster{"Frame1(0)", "Frame1(1)", "Frame1(2)",
+  const QStringList roster{"Text1Said", "Frame1(0)", "Frame1(1)", "Frame1(2)",
                            "Frame1(3)", "Frame1(4)", "Frame1(5)"};
-  EXPECT_EQ(order().mid(0, 10),
+  EXPECT_EQ(order().mid(0, 11),
             QStringList({"Com1", "Com2", "Com3"}) + roster + QStringList{"Com1"});
   click("Com1");
   pulse();
   edit("Text3(0)")->setFocus();
-  EXPECT_EQ(order().mid(0, 10),
+  EXPECT_EQ(order().mid(0, 11),
             QStringList({"Text3(0)", "Command1", "Text5"}) + roster + QStringList{"Text3(0)"});
   type("Text3(0)", "1");
   type("Text5", "1");
@@ -193,7 +203,7 @@ TEST_F(DeskWindow, TabOrderSkipsWhatIsHiddenOrDisabled) {
   click("Com2");
   pulse();
   edit("Text3(1)")->setFocus();
-  EXPECT_EQ(order().mid(0, 11), QStringList({"Text3(1)", "Text4(0)", "Text4(1)", "Command2"}) +
+  EXPECT_EQ(order().mid(0, 12), QStringList({"Text3(1)", "Text4(0)", "Text4(1)", "Command2"}) +
                                     roster + QStringList{"Text3(1)"});
 }
 
@@ -414,6 +424,8 @@ TEST_F(DeskAccessible, BoxesAndBracketsAreNamedAsTheyRead) {
                  QString::fromStdString(oddsText(app.game().state.racerOdds[k])));
     EXPECT_EQ(nameOf(frame.c_str()), expected);
     EXPECT_EQ(node(frame.c_str())->role(), QAccessible::Grouping);
+    // One object with its parts out of the tree: flat review cannot split it by rows.
+    EXPECT_EQ(node(frame.c_str())->childCount(), 0) << frame;
   }
   EXPECT_EQ(QAccessible::queryAccessibleInterface(desk())->role(), QAccessible::Window);
   EXPECT_EQ(QAccessible::queryAccessibleInterface(desk())->text(QAccessible::Name),

@@ -292,7 +292,7 @@ def walk_here(screen, read=None):
     apps = [desktop.get_child_at_index(i) for i in range(desktop.get_child_count())]
     apps = [a for a in apps if a and a.get_name() == "perukina"]
     assert apps, f"{screen}: the game is not on the accessibility bus"
-    problems, focusable, text = [], 0, None
+    problems, focusable, text, brackets = [], 0, None, []
 
     def visit(node, depth):
         nonlocal focusable, text
@@ -305,6 +305,8 @@ def walk_here(screen, read=None):
             role = node.get_role_name()
             if role in EMPTY_ROLES or not name.strip():
                 problems.append(f"{role} {name!r}")
+        if re.match(r"^\d枠", name):
+            brackets.append([name, node.get_role_name(), node.get_child_count()])
         if read and name == read and node.get_text_iface():
             text = Atspi.Text.get_text(node, 0, -1)
         for i in range(node.get_child_count()):
@@ -316,7 +318,7 @@ def walk_here(screen, read=None):
     # The race is one painted picture, with nothing to focus in it.
     assert focusable or screen == "race", f"{screen}: nothing focusable found"
     assert not problems, f"{screen}: focusable without a role or a name: {problems}"
-    return {"focusable": focusable, "text": text}
+    return {"focusable": focusable, "text": text, "brackets": brackets}
 
 
 def key(*keys, pause=0.3):
@@ -370,11 +372,19 @@ def whole_game_by_keys(exe, report):
         session.hear(rf"^{DESK}(?: frame)?")
         # The purse as the desk opens, and the desk's first button.
         session.hear(r"^持ち金 10000円")
-        walk("desk")
+        # Each bracket one object of the tree, its parts out of it: flat review, which reads
+        # by screen rows, hears name and odds with their own bracket only.
+        brackets = walk("desk")["brackets"]
+        assert len(brackets) == 6, brackets
+        for k, (name, role, children) in enumerate(brackets, 1):
+            assert re.match(rf"^{k}枠 \S+ \S+ オッズ \d", name) and children == 0, brackets
         key("Tab")
         session.hear(r"^連勝 (?:push )?button")
         key("Tab")
         session.hear(r"^観戦 (?:push )?button")
+        # The purse, a stop of its own before the roster.
+        key("Tab")
+        session.hear(r"^持ち金 10000円(?: label)?\.?$", timeout=5)
         # The roster, bracket by bracket: name and odds with each.
         for k in range(1, 7):
             key("Tab")

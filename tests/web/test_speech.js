@@ -123,6 +123,24 @@ async function wholeGame(url) {
   assert.deepEqual(named, ["持ち金", "1枠 名前", "6枠 オッズ", "掛け金-単勝", "単勝 賭ける枠", "掛け金-連勝", "連勝 賭ける枠 1", "連勝 賭ける枠 2", "単勝"]);
 
   await heard(page, /^持ち金 10000円$/);
+  // The purse is one Tab from the desk's last button, read-only, as on the desktop.
+  await page.focus(sel(1, "Com3"));
+  await page.keyboard.press("Tab");
+  const purseStop = await page.evaluate(() => {
+    const a = document.activeElement;
+    return { name: a.dataset.name, label: a.getAttribute("aria-label"), readOnly: a.readOnly, value: a.value };
+  });
+  assert.deepEqual(purseStop, { name: "Text1", label: "持ち金", readOnly: true, value: "持ち金－10000" });
+  // A sighted player sees and clicks the locked box it was: same pixels, no caret from a click.
+  await page.focus(sel(1, "Com1"));
+  await page.click(sel(1, "Text1"));
+  assert.notEqual(await page.evaluate(() => document.activeElement.dataset.name), "Text1");
+  const purseShot = () => page.$(sel(1, "Text1")).then((el) => el.screenshot());
+  const asStop = await purseShot();
+  await page.$eval(sel(1, "Text1"), (el) => (el.disabled = true));
+  const asLocked = await purseShot();
+  await page.$eval(sel(1, "Text1"), (el) => (el.disabled = false));
+  assert.ok(Buffer.from(asStop).equals(Buffer.from(asLocked)), "the purse looks otherwise than the locked box");
   await page.click(sel(1, "Com1"));
   // A refused bet: the box is modal, the game behind it out of the tree and out of reach.
   await fill(page, 1, "Text3(0)", "20000");

@@ -38,6 +38,12 @@ function controlElement(screen, c) {
       el.spellcheck = false;
       el.style.textAlign = c.align;
       if (c.locked) el.readOnly = true;
+      if (c.readerStop) {
+        // Locked, yet a reader tabs to it: read-only, and no click puts a caret in it.
+        el.disabled = false;
+        el.readOnly = true;
+        el.addEventListener("mousedown", (e) => e.preventDefault());
+      }
       // A box for a number brings a phone's number pad; it still takes any text, which the
       // rules read as they do on the desktop.
       if (c.digits) el.inputMode = "numeric";
