@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "app/game.h"
 #include "support/fake_platform.h"
@@ -12,6 +13,22 @@ bool counting = false;
 int allocations = 0;
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under the address sanitizer its own allocator is asked: a replaced operator new would mix
+// its blocks with the sanitizer's where a library allocates, which it rightly reports.
+// The sanitizers' runtime has this call; GCC ships no header for it.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
+                                                                             std::size_t),
+                                                         void (*free_hook)(const volatile void*));
+
+namespace {
+void allocated(const volatile void*, std::size_t) {
+  if (counting) ++allocations;
+}
+void freed(const volatile void*) {}
+[[maybe_unused]] const int hooked = __sanitizer_install_malloc_and_free_hooks(allocated, freed);
+}  // namespace
+#else
 // Every allocation of this test program goes through here; only those made while counting count.
 // The replacements pair malloc with free themselves; GCC 14, seeing a delete inlined where the
 // pointer came from new, takes that for a mismatch.
@@ -29,6 +46,7 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
   ::operator delete(p);
 }
+#endif
 
 namespace {
 // Music that plays once started, so the race step finds nothing to do about it.
@@ -59,4 +77,11 @@ TEST(Pulse, TicksOfTheDeskAndTheOptionsAllocateNothing) {
   platform.click([&] { game.desk.openOptions(); });
   platform.tick();  // whatever a first tick sets up once
   EXPECT_EQ(allocationsIn(platform, 64), 0);
+
+  // The count sees an allocation at all, so the zero above is not a count that never ran.
+  allocations = 0;
+  counting = true;
+  delete new std::string(64, 'x');
+  counting = false;
+  EXPECT_GT(allocations, 0);
 }
