@@ -80,8 +80,13 @@ void to_json(json& j, const Control& c) {
 }
 
 void to_json(json& j, const Form& f) {
+  // A stop kept for a reader (the desk's purse) follows the player's own controls, as the
+  // desktop's window places it, so it never takes a window's first focus.
   json order = json::array();
-  for (const Control* c : f.tabOrder()) order.push_back(c->name);
+  for (const bool readers : {false, true}) {
+    for (const Control* c : f.tabOrder())
+      if (c->readerStop == readers) order.push_back(c->name);
+  }
   j = {{"caption", f.caption},
        {"clientWidth", f.clientWidth},
        {"clientHeight", f.clientHeight},
