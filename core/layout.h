@@ -63,6 +63,7 @@ struct Control {
   bool enabled = true;
   // A locked text box a reader still tabs to: read-only, drawn and clicked as the locked box.
   bool readerStop = false;
+  bool cancel = false;  // buttons: Escape presses it, as it leaves any dialog
   // What a screen reader calls it, in both front ends; empty: its own text, or nothing.
   std::string spoken;
   Fit fit = Fit::None;     // labels

@@ -16,6 +16,7 @@ const Form& helpLayout() {
     Control back = control("Command1", Kind::Button, 3240, 5160, 3375, 495, "戻ります");
     back.font = {Face::PGothic, 14.25, Bold | Italic};
     back.tabIndex = 0;
+    back.cancel = true;
     Control doc = control("RichTextBox1", Kind::RichText, 360, 120, 6375, 4815);
     doc.font = {Face::TokuGothic, 12, Regular};
     doc.tabIndex = 1;

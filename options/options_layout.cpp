@@ -16,6 +16,7 @@ const Form& optionsLayout() {
     f.taskbarButton = false;  // it stands over the disabled desk
     Control done = control("Command1", Kind::Button, 3480, 1680, 1215, 495, "もういいよ");
     done.tabIndex = 0;
+    done.cancel = true;
     Control label =
         control("Label1", Kind::Label, 120, 120, 3855, 255, "ウインドウをスクロールさせる回数。");
     label.font = {Face::PMincho, 11.25, Bold};

@@ -73,6 +73,7 @@ void to_json(json& j, const Control& c) {
   if (c.digits) j["digits"] = true;
   if (c.lineHeight) j["lineHeight"] = c.lineHeight;
   if (c.readerStop) j["readerStop"] = true;
+  if (c.cancel) j["cancel"] = true;
   if (c.kind == Kind::ScrollBar) {
     j["min"] = c.min;
     j["max"] = c.max;

@@ -504,8 +504,8 @@ export function restoreFocus() {
 }
 
 // Tab from outside the windows (the page itself, after a window closed) comes back to the
-// window in front; Escape closes the help and the options, as it closes any dialog.
-const CLOSED_BY_ESCAPE = { 2: "Command1", 5: "Command1" };
+// window in front; Escape presses the button its description marks as the way out (the help's
+// and the options'), as it leaves any dialog.
 document.addEventListener("keydown", (e) => {
   if (isBoxOpen() || menuOpen || e.defaultPrevented) return;
   const s = frontScreen();
@@ -514,8 +514,9 @@ document.addEventListener("keydown", (e) => {
     e.preventDefault();
     restoreFocus();
     if (!windows[s].el.contains(document.activeElement)) windows[s].el.focus({ preventScroll: true });
-  } else if (e.key === "Escape" && !e.repeat && CLOSED_BY_ESCAPE[s]) {
-    const button = windows[s].controls[CLOSED_BY_ESCAPE[s]];
+  } else if (e.key === "Escape" && !e.repeat) {
+    const way = windows[s].form.controls.find((c) => c.cancel);
+    const button = way && windows[s].controls[way.name];
     if (button && !button.disabled && !button.closest("[hidden]")) {
       e.preventDefault();
       button.click();
