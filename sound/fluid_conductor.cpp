@@ -282,9 +282,10 @@ void SynthConductor::run() {
   {
 #if defined(__SANITIZE_ADDRESS__)
     // FluidSynth 2.4 brings libinstpatch up in here and closes it with the last synth; the close
-    // drops, unfreed, the property specs the start registered (36 blocks), each time the library
-    // comes up from nothing. Glib's frames have no frame pointers, so a suppression by name never
-    // sees them in the leak checker's stacks: what this one call allocates is not checked.
+    // leaves unfreed the property descriptions the start registered (36 blocks), each time the
+    // library comes up from nothing. Glib's frames have no frame pointers, so a suppression by
+    // name never sees them in the leak checker's stacks: what this one call allocates is not
+    // checked.
     __lsan::ScopedDisabler libinstpatchStart;
 #endif
     fluid.synth = new_fluid_synth(fluid.settings);
