@@ -4,21 +4,10 @@
 //   node tools/bench/web_repaint.js <site folder>
 "use strict";
 const path = require("path");
-const { spawn } = require("child_process");
+const { serveSite } = require("../../tests/web/serve_site.js");
 const puppeteer = require(path.join(__dirname, "../../web/node_modules/puppeteer-core"));
 
 const site = path.resolve(process.argv[2] || "build/web/site");
-
-function serve() {
-  return new Promise((resolve, reject) => {
-    const p = spawn(process.execPath, [path.join(__dirname, "../../web/serve.js"), site, "0"], {
-      stdio: ["ignore", "pipe", "inherit"],
-    });
-    p.on("error", reject);
-    p.stdout.setEncoding("utf8");
-    p.stdout.once("data", (line) => resolve([p, line.trim()]));
-  });
-}
 
 async function taskMs(cdp) {
   const { metrics } = await cdp.send("Performance.getMetrics");
@@ -26,7 +15,7 @@ async function taskMs(cdp) {
 }
 
 (async () => {
-  const [server, url] = await serve();
+  const { server, url } = await serveSite(site);
   const browser = await puppeteer.launch({
     executablePath: process.env.PERUKINA_CHROMIUM || "/usr/bin/chromium",
     headless: true,
