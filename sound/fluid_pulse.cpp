@@ -238,7 +238,9 @@ void PulseOutput::onUnderflow(pa_stream* /*s*/, void* self) {
 
 void PulseOutput::drain() {
   // What was sounding, its reverb included, dies away unheard now, rather than on the next
-  // server a second later.
+  // server a second later. Notes are cut first: a long release outlasts the second rendered
+  // here, and FluidSynth 2.4 keeps such voices (24 of 30 after a second, on a race's music).
+  fluid_synth_all_sounds_off(synth_, -1);
   float scratch[2 * 1024];
   for (int frames = 0; frames < kRate; frames += 1024) {
     fluid_synth_write_float(synth_, 1024, scratch, 0, 2, scratch, 1, 2);
