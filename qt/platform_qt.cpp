@@ -40,6 +40,7 @@ QtPlatform::~QtPlatform() {
     delete v;
     v = nullptr;
   }
+  for (const QPointer<ScreenWindow>& v : closing_) delete v.data();
 }
 
 void QtPlatform::startTimers() {
@@ -191,7 +192,17 @@ void QtPlatform::destroyed(Screen s) {
   if (!v) return;
   if (v->isVisible()) closedOn_ = v->screen();
   v->hide();
-  v->deleteLater();  // it may be the window whose button is being handled
+  // Orca 43 reads a line from its object some tens of milliseconds after it shows; the race's
+  // next-to-last finish shows just before the race closes, and went unheard with its window.
+  if (speaker_.gaveLately(v, kLineReadMs)) {
+    closing_.erase(std::remove_if(closing_.begin(), closing_.end(),
+                                  [](const QPointer<ScreenWindow>& w) { return w.isNull(); }),
+                   closing_.end());
+    closing_.push_back(v);
+    QTimer::singleShot(kLineReadMs, v, &QObject::deleteLater);
+  } else {
+    v->deleteLater();  // it may be the window whose button is being handled
+  }
   v = nullptr;
 }
 

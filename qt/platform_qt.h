@@ -89,4 +89,7 @@ class QtPlatform : public ScreenPlatform, public ScreenViews {
   bool timersStarted_ = false;
   bool pulsing_ = false;
   Speaker speaker_;
+  // Closed windows kept, hidden, until the reader has read their last line; gone with us.
+  static constexpr int kLineReadMs = 1000;
+  std::vector<QPointer<ScreenWindow>> closing_;
 };

@@ -76,6 +76,8 @@ void Speaker::next() {
     line->setAttribute(Qt::WA_TransparentForMouseEvents);
     line->setGeometry(0, 0, 1, 1);
     line->show();  // becoming showing is what Orca 43 speaks
+    lastBar_ = bar;
+    lastLine_.start();
   }
 }
 

@@ -10,6 +10,7 @@
 // a key the player presses silences what is queued, as the reader does for any application.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -32,6 +33,11 @@ class Speaker : public QObject {
   const QStringList& given() const { return given_; }
   // For screen tests, which have no reader to switch the accessibility bridge on.
   void setAlwaysSpeak(bool on) { alwaysSpeak_ = on; }
+  // Whether `window` got a line in the last `ms` milliseconds: the reader may not have read it
+  // yet, and reads it from the object, which must still be there when it asks.
+  bool gaveLately(const QWidget* window, int ms) const {
+    return lastBar_ && lastBar_->window() == window && lastLine_.elapsed() < ms;
+  }
 
   // How many of a window's last lines stay in its status bar for the reader's review.
   static constexpr int kKeptLines = 8;
@@ -42,6 +48,8 @@ class Speaker : public QObject {
   Bar bar_;
   std::deque<QString> queue_;
   QStringList given_;
+  QPointer<QWidget> lastBar_;
+  QElapsedTimer lastLine_;
   QTimer timer_;
   bool alwaysSpeak_ = false;
 };
