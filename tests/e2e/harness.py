@@ -33,6 +33,27 @@ def on_screen(*args, check=True):
     return run(*args, check=check, display=SCREEN["display"])
 
 
+# How far a hand moves a mouse between two of its reports, at a brisk pace (a thousand pixels a
+# second, reported 125 times a second).
+POINTER_STEP = 8
+
+
+def point_at(x, y):
+    """Moves the pointer of the screen the player looks at to (x, y) as a mouse moves it: along
+    the way in short steps, not in one jump. A compositor's XWayland takes a press that follows
+    the step into a window with no move inside it at the pointer's place plus that step (Weston
+    14 with XWayland 24): a hand's step is a few pixels, a jump across the screen misses."""
+    out = on_screen("xdotool", "getmouselocation", "--shell")
+    at = dict(line.split("=", 1) for line in out.split())
+    x0, y0 = int(at["X"]), int(at["Y"])
+    steps = max(1, -(-max(abs(x - x0), abs(y - y0)) // POINTER_STEP))
+    path = []
+    for i in range(1, steps + 1):
+        path += ["mousemove", str(round(x0 + (x - x0) * i / steps)),
+                 str(round(y0 + (y - y0) * i / steps))]
+    on_screen("xdotool", *path)
+
+
 def grab(*args):
     """`import` of the screen the player sees, as bytes."""
     env = dict(os.environ, DISPLAY=SCREEN["display"]) if SCREEN["display"] else None
@@ -73,7 +94,7 @@ class Window:
             # A compositor hands the pointer to the window under it once it has drawn the move
             # (Weston 14 does so on its next frame), so the press comes a moment later, as a
             # player's does.
-            on_screen("xdotool", "mousemove", str(gx + x), str(gy + y))
+            point_at(gx + x, gy + y)
             time.sleep(0.1)
             on_screen("xdotool", "click", "1")
         else:

@@ -14,7 +14,8 @@ import tempfile
 import time
 
 import harness
-from harness import DESK, OPTIONS, RACE, RESULTS, TITLE, Desk, Game, grab, main, on_screen, px, run
+from harness import (DESK, OPTIONS, RACE, RESULTS, TITLE, Desk, Game, grab, main, on_screen,
+                     point_at, px, run)
 from test_game import play_race, settle_line
 from test_keyboard import eventually
 
@@ -177,7 +178,7 @@ def stays_in_front_of(game, w, owner):
     x, y, _, _ = w.geometry()
     # A point of the owner's clear of the window: its left-hand column, or its last rows.
     point = (ox + 20, oy + oh - 10) if x > ox + 40 else (ox + ow - 20, oy + oh - 10)
-    on_screen("xdotool", "mousemove", *map(str, point))
+    point_at(*point)
     time.sleep(0.1)  # the pointer is the window's once the compositor has drawn the move
     on_screen("xdotool", "click", "1")
     time.sleep(0.5)
@@ -433,7 +434,7 @@ def stays_in_front(w, owner):
     point = next(p for p in [(ox + 20, oy + oh - 10), (ox + ow - 20, oy + oh - 10),
                              (ox + 20, oy + 30), (ox + ow - 20, oy + 30)]
                  if not (x <= p[0] < x + width and y <= p[1] < y + height))
-    on_screen("xdotool", "mousemove", *map(str, point))
+    point_at(*point)
     time.sleep(0.3)
     crop = ["-crop", f"{width}x{height}+{x}+{y}", "png:-"]
     seen = grab(*crop)
