@@ -214,6 +214,7 @@ DeskWindow::DeskWindow(DeskRules& rules, ScreenTable& screens)
 
 QLineEdit* DeskWindow::betBox(QWidget* panel, const layout::Control& c, std::string* text) {
   auto* edit = new QLineEdit(panel);
+  readTextWhole(edit);  // before anything else: the first accessibility event makes the interface
   edit->setObjectName(qText(c.name));
   edit->setGeometry(twRect(c));
   edit->setFont(gameFont(c.font));

@@ -444,6 +444,40 @@ TEST_F(DeskAccessible, TextSetThroughTheTreeCountsAsTyped) {
   EXPECT_EQ(rules().text5, "3");
 }
 
+// A reader coming back to a box reads its line from the text's attribute runs: each run must
+// cover the characters it starts at, or the line ends early ("100" for 1000 with Qt's own).
+TEST_F(DeskAccessible, ABoxReadsAsOneRunOfItsWholeText) {
+  click("Com1");
+  pulse();
+  type("Text3(0)", QStringLiteral("20000"));
+  edit("Text3(0)")->selectAll();
+  QAccessibleTextInterface* text = node("Text3(0)")->textInterface();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(node("Text3(0)")->role(), QAccessible::EditableText);
+  EXPECT_TRUE(node("Text3(0)")->state().editable);
+  ASSERT_EQ(text->characterCount(), 5);
+  for (int offset = 0; offset < 5; ++offset) {
+    int start = -1, end = -1;
+    text->attributes(offset, &start, &end);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(0, 5)) << offset;
+  }
+  int start = -1, end = -1;
+  EXPECT_EQ(text->textAtOffset(4, QAccessible::LineBoundary, &start, &end), "20000");
+  ASSERT_EQ(text->selectionCount(), 1);
+  text->selection(0, &start, &end);
+  EXPECT_EQ(text->text(start, end), "20000");
+  // The characters lie left to right inside the box, where they are drawn.
+  const QRect box(edit("Text3(0)")->mapToGlobal(QPoint(0, 0)), edit("Text3(0)")->size());
+  int left = box.left() - 1;
+  for (int offset = 0; offset < 5; ++offset) {
+    const QRect r = text->characterRect(offset);
+    EXPECT_TRUE(box.contains(r.center())) << offset;
+    EXPECT_GT(r.left(), left) << offset;
+    EXPECT_EQ(text->offsetAtPoint(r.center()), offset) << offset;
+    left = r.left();
+  }
+}
+
 TEST_F(DeskAccessible, AHiddenButtonCannotBePressedThroughTheTree) {
   click("Com1");
   pulse();

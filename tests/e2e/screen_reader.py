@@ -166,14 +166,21 @@ class Session:
         out = []
         if not os.path.exists(self.sd_log):
             return out
+        last = 0.0
         with open(self.sd_log, encoding="utf-8", errors="replace") as f:
             for line in f:
                 m = SD_TIME.match(line)
                 if not m:
                     continue
+                # speech-dispatcher 0.11 stamps a line just past a second's turn with the
+                # second before it and the new microseconds: a time that goes back.
+                t = sd_time(m.group(1), m.group(2))
+                if t < last:
+                    t += 1.0
+                last = t
                 q = re.match(r"Queueing message \|(.*)\| with priority", m.group(3))
                 if q:
-                    out.append((sd_time(m.group(1), m.group(2)), plain(q.group(1))))
+                    out.append((t, plain(q.group(1))))
         return out
 
     def voiced(self):
@@ -397,6 +404,17 @@ def whole_game_by_keys(exe, report):
         session.hear(r"^掛け金-単勝(?: text)?")
         walk("win panel")
         type_text("1000")
+        key("Tab")
+        session.hear(r"^ＯＫ (?:push )?button")
+        # Back to the stake box: the reader reads what it holds whole, every digit of it.
+        mark = len(session.received())
+        key("shift+Tab")
+        session.hear(r"^掛け金-単勝")
+        time.sleep(1.0)
+        back = [s for _, s in session.received()[mark:]]
+        numbers = re.findall(r"\d+", " ".join(back))
+        assert numbers and set(numbers) == {"1000"}, f"the stake box read back as {back}"
+        session.heard_from = len(session.received())
         key("Tab")
         session.hear(r"^ＯＫ (?:push )?button")
         key("Tab")
