@@ -15,6 +15,7 @@ constexpr int kRetryMs = 50;
 const char kRole[] = "perukinaRole";
 const char kWhole[] = "perukinaReadWhole";
 const char kWholeText[] = "perukinaReadTextWhole";
+const char kEyeOnly[] = "perukinaForTheEyeOnly";
 
 // A group a reader takes as one object: its name, and no children of its own in the tree, so
 // flat review (which reads by screen rows) cannot pair its parts with a neighbour's.
@@ -26,6 +27,21 @@ class WholeGroup : public QAccessibleWidget {
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 };
+// Shown, but not to a reader: not visible to it, and nothing inside.
+class EyeOnly : public QAccessibleWidget {
+ public:
+  explicit EyeOnly(QWidget* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.invisible = true;
+    return s;
+  }
+  int childCount() const override { return 0; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+};
+
 // A line edit as a reader sees it: its text, caret and selection straight from the box, and
 // its text one run of plain characters. The box itself still sends every change as it would.
 class WholeTextBox : public QAccessibleWidget,
@@ -156,6 +172,10 @@ void readAsOne(QWidget* group) {
   group->setProperty(kWhole, true);
 }
 
+void forTheEyeOnly(QWidget* w) {
+  w->setProperty(kEyeOnly, true);
+}
+
 void readTextWhole(QLineEdit* box) {
   box->setProperty(kWholeText, true);
 }
@@ -216,7 +236,9 @@ QWidget* makeStatusBar(QWidget* parent) {
   bar->setObjectName(QStringLiteral("StatusBar"));
   bar->setFocusPolicy(Qt::NoFocus);
   bar->setAttribute(Qt::WA_TransparentForMouseEvents);
-  bar->setGeometry(0, 0, 1, 1);
+  // At the window's foot, as a status bar is: flat review, which reads by screen rows, comes to
+  // the last lines said after what the window shows, not before it.
+  bar->setGeometry(0, parent->height() - 1, 1, 1);
   bar->show();
   return bar;
 }
@@ -227,6 +249,7 @@ QAccessibleInterface* gameAccessible(const QString& key, QObject* object) {
   auto* w = static_cast<QWidget*>(object);
   // Asked first by the widget's own class, before Qt's interface for it.
   if (w->property(kWhole).toBool()) return new WholeGroup(w);
+  if (w->property(kEyeOnly).toBool()) return new EyeOnly(w);
   if (w->property(kWholeText).toBool()) {
     if (auto* box = qobject_cast<QLineEdit*>(w)) return new WholeTextBox(box);
   }

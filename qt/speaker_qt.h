@@ -54,6 +54,10 @@ QWidget* makeStatusBar(QWidget* parent);
 // A group a reader hears as its name alone, its parts kept out of the accessibility tree.
 void readAsOne(QWidget* group);
 
+// A widget for the eye alone, out of the reader's view: what it shows a reader hears from
+// another object of its own (the purse's Tab stop), so flat review does not read it twice.
+void forTheEyeOnly(QWidget* w);
+
 // A typed box a reader hears whole when it comes back to it. Qt's own interface for a line
 // edit answers every attribute run as empty (it starts and ends at the offset asked), and Orca
 // 43 ends the focused box's line where the last run ends: one character short, "100" for

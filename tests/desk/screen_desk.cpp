@@ -427,6 +427,10 @@ TEST_F(DeskAccessible, BoxesAndBracketsAreNamedAsTheyRead) {
     // One object with its parts out of the tree: flat review cannot split it by rows.
     EXPECT_EQ(node(frame.c_str())->childCount(), 0) << frame;
   }
+  // The locked purse box is for the eye; its stop says the purse, so flat review reads it once.
+  EXPECT_TRUE(node("Text1")->state().invisible);
+  EXPECT_EQ(node("Text1")->childCount(), 0);
+  EXPECT_FALSE(node("Text1Said")->state().invisible);
   EXPECT_EQ(QAccessible::queryAccessibleInterface(desk())->role(), QAccessible::Window);
   EXPECT_EQ(QAccessible::queryAccessibleInterface(desk())->text(QAccessible::Name),
             desk()->windowTitle());
@@ -523,6 +527,12 @@ TEST_F(DeskAccessible, AnAcceptedBetIsSaidWithoutMovingTheFocus) {
   EXPECT_EQ(QAccessible::queryAccessibleInterface(line)->role(), QAccessible::Notification);
 #endif
   EXPECT_EQ(app.platform().speaker().given().back(), QStringLiteral("単勝 3枠 1000円 受付"));
+  // The bar lies at the window's foot, where flat review comes to it last, and draws nothing.
+  EXPECT_EQ(bar->mapTo(desk(), QPoint(0, 0)).y(), desk()->height() - 1);
+  const QImage with = desk()->grab().toImage();
+  bar->hide();
+  EXPECT_EQ(desk()->grab().toImage(), with);
+  bar->show();
   // The panel closed and its button had the focus: Qt moves it on to the desk's first button,
   // the line nowhere.
   for (QWidget* w : focused) EXPECT_TRUE(w == nullptr || w->objectName() != "SpokenLine");

@@ -344,6 +344,29 @@ def type_text(text):
     time.sleep(0.2)
 
 
+def flat_review(session, most=30):
+    """Orca's flat review of the window in front, as a player steps it: to the top
+    (Orca+KP_Home), then the next line (KP_Page_Up, the keypad's 9) until Orca says no more.
+    Returns the rows as speech-dispatcher received them."""
+    rows = []
+    keys = ["KP_Insert+KP_Home"] + ["KP_Page_Up"] * most
+    for k in keys:
+        mark = len(session.received())
+        # Slower than a double press, which would spell the line.
+        key(k, pause=0.7)
+        deadline = time.time() + 1.0
+        while len(session.received()) == mark and time.time() < deadline:
+            time.sleep(0.05)
+        got = [s.rstrip(".") for _, s in session.received()[mark:]]
+        if not got:
+            break
+        rows.extend(got)
+    else:
+        raise AssertionError(f"flat review never came to its last line: {rows}")
+    session.heard_from = len(session.received())
+    return rows
+
+
 def speaking_at(session, moment):
     """How many received messages had not yet been handed to the voice at that moment."""
     got = sum(1 for t, _ in session.received() if t <= moment)
@@ -385,6 +408,15 @@ def whole_game_by_keys(exe, report):
         assert len(brackets) == 6, brackets
         for k, (name, role, children) in enumerate(brackets, 1):
             assert re.match(rf"^{k}枠 \S+ \S+ オッズ \d", name) and children == 0, brackets
+        # Orca's own flat review, row by row from the top: each bracket's line holds its own
+        # name and odds alone, and the purse's row says the purse once.
+        rows = flat_review(session)
+        report["flat_review"] = rows
+        roster = [name for name, _, _ in brackets]
+        bracket_rows = [r for r in rows if re.search(r"\d枠", r)]
+        assert sorted(bracket_rows) == sorted(roster), f"flat review: {rows}; roster: {roster}"
+        purse_rows = [r for r in rows if "持ち金" in r]
+        assert purse_rows and all(r == "持ち金 10000円" for r in purse_rows), f"flat review: {rows}"
         key("Tab")
         session.hear(r"^連勝 (?:push )?button")
         key("Tab")
