@@ -68,7 +68,9 @@ LANGUAGES = ("en", "en-us", "c", "ja")
 
 
 def voice(log):
-    text = sys.stdin.read()
+    # speech-dispatcher 0.12 may cut a long message inside a character: the voice says what
+    # it can of it rather than fall silent for good.
+    text = sys.stdin.buffer.read().decode("utf-8", errors="replace")
     started = time.time()
     wav = subprocess.run(["espeak-ng", "-v", "ja", "--stdout", text], capture_output=True).stdout
     # 16-bit mono at 22050 Hz after a 44-byte header.
@@ -163,9 +165,16 @@ class Session:
     # What the speech service received and when it handed each message to the voice.
     def received(self):
         """[(time, text)] of every message speech-dispatcher queued, in order."""
-        out = []
+        return self._log()[0]
+
+    def cancels(self):
+        """The times Orca told speech-dispatcher to drop what it had queued (a key, a focus)."""
+        return self._log()[1]
+
+    def _log(self):
+        out, cancels = [], []
         if not os.path.exists(self.sd_log):
-            return out
+            return out, cancels
         last = 0.0
         with open(self.sd_log, encoding="utf-8", errors="replace") as f:
             for line in f:
@@ -181,7 +190,9 @@ class Session:
                 q = re.match(r"Queueing message \|(.*)\| with priority", m.group(3))
                 if q:
                     out.append((t, plain(q.group(1))))
-        return out
+                elif re.match(r"\d+:DATA:\|CANCEL", m.group(3)):
+                    cancels.append(t)
+        return out, cancels
 
     def voiced(self):
         """[{t, s, text}] of every message the voice began to say."""
@@ -368,9 +379,11 @@ def flat_review(session, most=30):
 
 
 def speaking_at(session, moment):
-    """How many received messages had not yet been handed to the voice at that moment."""
-    got = sum(1 for t, _ in session.received() if t <= moment)
-    begun = sum(1 for v in session.voiced() if v["t"] <= moment)
+    """How many received messages were still waiting for the voice at that moment: queued
+    since Orca last dropped the queue, and not yet begun."""
+    dropped = max([t for t in session.cancels() if t <= moment], default=0.0)
+    got = sum(1 for t, _ in session.received() if dropped < t <= moment)
+    begun = sum(1 for v in session.voiced() if dropped < v["t"] <= moment)
     return max(0, got - begun)
 
 
