@@ -101,6 +101,9 @@ DeskWindow::DeskWindow(DeskRules& rules, ScreenTable& screens)
   purseStop->setFocusPolicy(Qt::TabFocus);
   purseStop_ = purseStop;
   text1_ = new QPlainTextEdit(c);
+  // The stop says the purse to a reader; the box beside it would say it again in flat review.
+  // Before anything else: the first accessibility event makes the interface.
+  forTheEyeOnly(text1_);
   text1_->setObjectName(qText(purse.name));
   text1_->setGeometry(twRect(purse));
   text1_->setFont(gameFont(purse.font));
@@ -214,6 +217,7 @@ DeskWindow::DeskWindow(DeskRules& rules, ScreenTable& screens)
 
 QLineEdit* DeskWindow::betBox(QWidget* panel, const layout::Control& c, std::string* text) {
   auto* edit = new QLineEdit(panel);
+  readTextWhole(edit);  // before anything else: the first accessibility event makes the interface
   edit->setObjectName(qText(c.name));
   edit->setGeometry(twRect(c));
   edit->setFont(gameFont(c.font));

@@ -4,6 +4,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLineEdit>
 #include <QtGlobal>
 
 #include "qt/screen_window_qt.h"
@@ -12,6 +14,8 @@ namespace {
 constexpr int kRetryMs = 50;
 const char kRole[] = "perukinaRole";
 const char kWhole[] = "perukinaReadWhole";
+const char kWholeText[] = "perukinaReadTextWhole";
+const char kEyeOnly[] = "perukinaForTheEyeOnly";
 
 // A group a reader takes as one object: its name, and no children of its own in the tree, so
 // flat review (which reads by screen rows) cannot pair its parts with a neighbour's.
@@ -23,10 +27,157 @@ class WholeGroup : public QAccessibleWidget {
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 };
+// Shown, but not to a reader: not visible to it, and nothing inside.
+class EyeOnly : public QAccessibleWidget {
+ public:
+  explicit EyeOnly(QWidget* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.invisible = true;
+    return s;
+  }
+  int childCount() const override { return 0; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+};
+
+// A line edit as a reader sees it: its text, caret and selection straight from the box, and
+// its text one run of plain characters. The box itself still sends every change as it would.
+class WholeTextBox : public QAccessibleWidget,
+                     public QAccessibleTextInterface,
+                     public QAccessibleEditableTextInterface {
+ public:
+  explicit WholeTextBox(QLineEdit* box) : QAccessibleWidget(box, QAccessible::EditableText) {
+    addControllingSignal(QStringLiteral("textChanged(const QString&)"));
+    addControllingSignal(QStringLiteral("returnPressed()"));
+  }
+
+  QLineEdit* box() const { return static_cast<QLineEdit*>(widget()); }
+
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    if (t == QAccessible::EditableTextInterface) {
+      return static_cast<QAccessibleEditableTextInterface*>(this);
+    }
+    return QAccessibleWidget::interface_cast(t);
+  }
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value && !box()->displayText().isEmpty()) return box()->displayText();
+    return QAccessibleWidget::text(t);
+  }
+  void setText(QAccessible::Text t, const QString& text) override {
+    if (t == QAccessible::Value) {
+      box()->setText(text);
+    } else {
+      QAccessibleWidget::setText(t, text);
+    }
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.editable = true;
+    s.readOnly = box()->isReadOnly();
+    s.selectableText = true;
+    return s;
+  }
+
+  // The text
+  QString text(int start, int end) const override {
+    return start > end ? QString() : box()->displayText().mid(start, end - start);
+  }
+  int characterCount() const override { return int(box()->displayText().size()); }
+  QString attributes(int offset, int* start, int* end) const override {
+    // No character differs from another: one run, from the first to past the last.
+    const int count = characterCount();
+    if (offset < 0 || offset > count) {
+      *start = *end = -1;
+    } else {
+      *start = 0;
+      *end = count;
+    }
+    return QString();
+  }
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                           int* end) const override {
+    return QAccessibleTextInterface::textBeforeOffset(at(offset), type, start, end);
+  }
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                          int* end) const override {
+    return QAccessibleTextInterface::textAfterOffset(at(offset), type, start, end);
+  }
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                       int* end) const override {
+    return QAccessibleTextInterface::textAtOffset(at(offset), type, start, end);
+  }
+
+  // Caret and selection
+  int cursorPosition() const override { return box()->cursorPosition(); }
+  void setCursorPosition(int position) override { box()->setCursorPosition(position); }
+  int selectionCount() const override { return box()->hasSelectedText() ? 1 : 0; }
+  void selection(int index, int* start, int* end) const override {
+    *start = *end = 0;
+    if (index != 0 || !box()->hasSelectedText()) return;
+    *start = box()->selectionStart();
+    *end = *start + int(box()->selectedText().size());
+  }
+  void addSelection(int start, int end) override { setSelection(0, start, end); }
+  void removeSelection(int index) override {
+    if (index == 0) box()->deselect();
+  }
+  void setSelection(int index, int start, int end) override {
+    if (index == 0) box()->setSelection(start, end - start);
+  }
+
+  // Where the characters are: measured from the caret, which the box places itself, so a
+  // scrolled text is placed right too.
+  QRect characterRect(int offset) const override {
+    const QString shown = box()->displayText();
+    if (offset < 0 || offset >= shown.size()) return QRect();
+    const QFontMetrics fm(box()->font());
+    const int caret = box()->cursorPosition();
+    const QRect caretRect = box()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const int x = caretRect.center().x() + fm.horizontalAdvance(shown.left(offset)) -
+                  fm.horizontalAdvance(shown.left(caret));
+    QRect r(x, caretRect.top(), fm.horizontalAdvance(shown.mid(offset, 1)), caretRect.height());
+    r.moveTo(box()->mapToGlobal(r.topLeft()));
+    return r;
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    return box()->cursorPositionAt(box()->mapFromGlobal(point));
+  }
+  void scrollToSubstring(int start, int end) override {
+    box()->setCursorPosition(end);
+    box()->setCursorPosition(start);
+  }
+
+  // Editing through the reader counts as typing: the box's own text changes.
+  void deleteText(int start, int end) override {
+    box()->setText(box()->text().remove(start, end - start));
+  }
+  void insertText(int offset, const QString& text) override {
+    box()->setText(box()->text().insert(offset, text));
+  }
+  void replaceText(int start, int end, const QString& text) override {
+    box()->setText(box()->text().replace(start, end - start, text));
+  }
+
+ private:
+  // -2 asks at the caret.
+  int at(int offset) const { return offset == -2 ? cursorPosition() : offset; }
+};
 }  // namespace
 
 void readAsOne(QWidget* group) {
   group->setProperty(kWhole, true);
+}
+
+void forTheEyeOnly(QWidget* w) {
+  w->setProperty(kEyeOnly, true);
+}
+
+void readTextWhole(QLineEdit* box) {
+  box->setProperty(kWholeText, true);
 }
 
 Speaker::Speaker(Bar bar) : bar_(std::move(bar)) {
@@ -87,7 +238,9 @@ QWidget* makeStatusBar(QWidget* parent) {
   bar->setObjectName(QStringLiteral("StatusBar"));
   bar->setFocusPolicy(Qt::NoFocus);
   bar->setAttribute(Qt::WA_TransparentForMouseEvents);
-  bar->setGeometry(0, 0, 1, 1);
+  // At the window's foot, as a status bar is: flat review, which reads by screen rows, comes to
+  // the last lines said after what the window shows, not before it.
+  bar->setGeometry(0, parent->height() - 1, 1, 1);
   bar->show();
   return bar;
 }
@@ -98,6 +251,10 @@ QAccessibleInterface* gameAccessible(const QString& key, QObject* object) {
   auto* w = static_cast<QWidget*>(object);
   // Asked first by the widget's own class, before Qt's interface for it.
   if (w->property(kWhole).toBool()) return new WholeGroup(w);
+  if (w->property(kEyeOnly).toBool()) return new EyeOnly(w);
+  if (w->property(kWholeText).toBool()) {
+    if (auto* box = qobject_cast<QLineEdit*>(w)) return new WholeTextBox(box);
+  }
   if (key != QLatin1String("QWidget")) return nullptr;
   if (auto* view = dynamic_cast<ScreenWindow*>(w)) {
     return new QAccessibleWidget(view, view->owner() ? QAccessible::Dialog : QAccessible::Window);

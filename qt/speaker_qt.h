@@ -20,6 +20,8 @@
 #include <deque>
 #include <functional>
 
+class QLineEdit;
+
 class Speaker : public QObject {
  public:
   // The status bar of the window that speaks now (made on first use), or null. A line said by
@@ -59,6 +61,16 @@ QWidget* makeStatusBar(QWidget* parent);
 
 // A group a reader hears as its name alone, its parts kept out of the accessibility tree.
 void readAsOne(QWidget* group);
+
+// A widget for the eye alone, out of the reader's view: what it shows a reader hears from
+// another object of its own (the purse's Tab stop), so flat review does not read it twice.
+void forTheEyeOnly(QWidget* w);
+
+// A typed box a reader hears whole when it comes back to it. Qt's own interface for a line
+// edit answers every attribute run as empty (it starts and ends at the offset asked), and Orca
+// 43 ends the focused box's line where the last run ends: one character short, "100" for
+// 1000. Ours answers the whole text as one run, the rest as Qt's does.
+void readTextWhole(QLineEdit* box);
 
 // Roles and names for the game's own widgets: windows as frames and dialogs named by their
 // captions, the race as a canvas. Installed once, before any window.

@@ -427,6 +427,10 @@ TEST_F(DeskAccessible, BoxesAndBracketsAreNamedAsTheyRead) {
     // One object with its parts out of the tree: flat review cannot split it by rows.
     EXPECT_EQ(node(frame.c_str())->childCount(), 0) << frame;
   }
+  // The locked purse box is for the eye; its stop says the purse, so flat review reads it once.
+  EXPECT_TRUE(node("Text1")->state().invisible);
+  EXPECT_EQ(node("Text1")->childCount(), 0);
+  EXPECT_FALSE(node("Text1Said")->state().invisible);
   EXPECT_EQ(QAccessible::queryAccessibleInterface(desk())->role(), QAccessible::Window);
   EXPECT_EQ(QAccessible::queryAccessibleInterface(desk())->text(QAccessible::Name),
             desk()->windowTitle());
@@ -442,6 +446,40 @@ TEST_F(DeskAccessible, TextSetThroughTheTreeCountsAsTyped) {
   EXPECT_FALSE(rules().tanVisible[0]);
   EXPECT_EQ(rules().text3[0], "1000");
   EXPECT_EQ(rules().text5, "3");
+}
+
+// A reader coming back to a box reads its line from the text's attribute runs: each run must
+// cover the characters it starts at, or the line ends early ("100" for 1000 with Qt's own).
+TEST_F(DeskAccessible, ABoxReadsAsOneRunOfItsWholeText) {
+  click("Com1");
+  pulse();
+  type("Text3(0)", QStringLiteral("20000"));
+  edit("Text3(0)")->selectAll();
+  QAccessibleTextInterface* text = node("Text3(0)")->textInterface();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(node("Text3(0)")->role(), QAccessible::EditableText);
+  EXPECT_TRUE(node("Text3(0)")->state().editable);
+  ASSERT_EQ(text->characterCount(), 5);
+  for (int offset = 0; offset < 5; ++offset) {
+    int start = -1, end = -1;
+    text->attributes(offset, &start, &end);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(0, 5)) << offset;
+  }
+  int start = -1, end = -1;
+  EXPECT_EQ(text->textAtOffset(4, QAccessible::LineBoundary, &start, &end), "20000");
+  ASSERT_EQ(text->selectionCount(), 1);
+  text->selection(0, &start, &end);
+  EXPECT_EQ(text->text(start, end), "20000");
+  // The characters lie left to right inside the box, where they are drawn.
+  const QRect box(edit("Text3(0)")->mapToGlobal(QPoint(0, 0)), edit("Text3(0)")->size());
+  int left = box.left() - 1;
+  for (int offset = 0; offset < 5; ++offset) {
+    const QRect r = text->characterRect(offset);
+    EXPECT_TRUE(box.contains(r.center())) << offset;
+    EXPECT_GT(r.left(), left) << offset;
+    EXPECT_EQ(text->offsetAtPoint(r.center()), offset) << offset;
+    left = r.left();
+  }
 }
 
 TEST_F(DeskAccessible, AHiddenButtonCannotBePressedThroughTheTree) {
@@ -489,6 +527,12 @@ TEST_F(DeskAccessible, AnAcceptedBetIsSaidWithoutMovingTheFocus) {
   EXPECT_EQ(QAccessible::queryAccessibleInterface(line)->role(), QAccessible::Notification);
 #endif
   EXPECT_EQ(app.platform().speaker().given().back(), QStringLiteral("単勝 3枠 1000円 受付"));
+  // The bar lies at the window's foot, where flat review comes to it last, and draws nothing.
+  EXPECT_EQ(bar->mapTo(desk(), QPoint(0, 0)).y(), desk()->height() - 1);
+  const QImage with = desk()->grab().toImage();
+  bar->hide();
+  EXPECT_EQ(desk()->grab().toImage(), with);
+  bar->show();
   // The panel closed and its button had the focus: Qt moves it on to the desk's first button,
   // the line nowhere.
   for (QWidget* w : focused) EXPECT_TRUE(w == nullptr || w->objectName() != "SpokenLine");

@@ -68,7 +68,9 @@ LANGUAGES = ("en", "en-us", "c", "ja")
 
 
 def voice(log):
-    text = sys.stdin.read()
+    # speech-dispatcher 0.12 may cut a long message inside a character: the voice says what
+    # it can of it rather than fall silent for good.
+    text = sys.stdin.buffer.read().decode("utf-8", errors="replace")
     started = time.time()
     wav = subprocess.run(["espeak-ng", "-v", "ja", "--stdout", text], capture_output=True).stdout
     # 16-bit mono at 22050 Hz after a 44-byte header.
@@ -163,18 +165,34 @@ class Session:
     # What the speech service received and when it handed each message to the voice.
     def received(self):
         """[(time, text)] of every message speech-dispatcher queued, in order."""
-        out = []
+        return self._log()[0]
+
+    def cancels(self):
+        """The times Orca told speech-dispatcher to drop what it had queued (a key, a focus)."""
+        return self._log()[1]
+
+    def _log(self):
+        out, cancels = [], []
         if not os.path.exists(self.sd_log):
-            return out
+            return out, cancels
+        last = 0.0
         with open(self.sd_log, encoding="utf-8", errors="replace") as f:
             for line in f:
                 m = SD_TIME.match(line)
                 if not m:
                     continue
+                # speech-dispatcher 0.11 stamps a line just past a second's turn with the
+                # second before it and the new microseconds: a time that goes back.
+                t = sd_time(m.group(1), m.group(2))
+                if t < last:
+                    t += 1.0
+                last = t
                 q = re.match(r"Queueing message \|(.*)\| with priority", m.group(3))
                 if q:
-                    out.append((sd_time(m.group(1), m.group(2)), plain(q.group(1))))
-        return out
+                    out.append((t, plain(q.group(1))))
+                elif re.match(r"\d+:DATA:\|CANCEL", m.group(3)):
+                    cancels.append(t)
+        return out, cancels
 
     def voiced(self):
         """[{t, s, text}] of every message the voice began to say."""
@@ -337,10 +355,35 @@ def type_text(text):
     time.sleep(0.2)
 
 
+def flat_review(session, most=30):
+    """Orca's flat review of the window in front, as a player steps it: to the top
+    (Orca+KP_Home), then the next line (KP_Page_Up, the keypad's 9) until Orca says no more.
+    Returns the rows as speech-dispatcher received them."""
+    rows = []
+    keys = ["KP_Insert+KP_Home"] + ["KP_Page_Up"] * most
+    for k in keys:
+        mark = len(session.received())
+        # Slower than a double press, which would spell the line.
+        key(k, pause=0.7)
+        deadline = time.time() + 1.0
+        while len(session.received()) == mark and time.time() < deadline:
+            time.sleep(0.05)
+        got = [s.rstrip(".") for _, s in session.received()[mark:]]
+        if not got:
+            break
+        rows.extend(got)
+    else:
+        raise AssertionError(f"flat review never came to its last line: {rows}")
+    session.heard_from = len(session.received())
+    return rows
+
+
 def speaking_at(session, moment):
-    """How many received messages had not yet been handed to the voice at that moment."""
-    got = sum(1 for t, _ in session.received() if t <= moment)
-    begun = sum(1 for v in session.voiced() if v["t"] <= moment)
+    """How many received messages were still waiting for the voice at that moment: queued
+    since Orca last dropped the queue, and not yet begun."""
+    dropped = max([t for t in session.cancels() if t <= moment], default=0.0)
+    got = sum(1 for t, _ in session.received() if dropped < t <= moment)
+    begun = sum(1 for v in session.voiced() if dropped < v["t"] <= moment)
     return max(0, got - begun)
 
 
@@ -378,6 +421,15 @@ def whole_game_by_keys(exe, report):
         assert len(brackets) == 6, brackets
         for k, (name, role, children) in enumerate(brackets, 1):
             assert re.match(rf"^{k}枠 \S+ \S+ オッズ \d", name) and children == 0, brackets
+        # Orca's own flat review, row by row from the top: each bracket's line holds its own
+        # name and odds alone, and the purse's row says the purse once.
+        rows = flat_review(session)
+        report["flat_review"] = rows
+        roster = [name for name, _, _ in brackets]
+        bracket_rows = [r for r in rows if re.search(r"\d枠", r)]
+        assert sorted(bracket_rows) == sorted(roster), f"flat review: {rows}; roster: {roster}"
+        purse_rows = [r for r in rows if "持ち金" in r]
+        assert purse_rows and all(r == "持ち金 10000円" for r in purse_rows), f"flat review: {rows}"
         key("Tab")
         session.hear(r"^連勝 (?:push )?button")
         key("Tab")
@@ -397,6 +449,17 @@ def whole_game_by_keys(exe, report):
         session.hear(r"^掛け金-単勝(?: text)?")
         walk("win panel")
         type_text("1000")
+        key("Tab")
+        session.hear(r"^ＯＫ (?:push )?button")
+        # Back to the stake box: the reader reads what it holds whole, every digit of it.
+        mark = len(session.received())
+        key("shift+Tab")
+        session.hear(r"^掛け金-単勝")
+        time.sleep(1.0)
+        back = [s for _, s in session.received()[mark:]]
+        numbers = re.findall(r"\d+", " ".join(back))
+        assert numbers and set(numbers) == {"1000"}, f"the stake box read back as {back}"
+        session.heard_from = len(session.received())
         key("Tab")
         session.hear(r"^ＯＫ (?:push )?button")
         key("Tab")
