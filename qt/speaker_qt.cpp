@@ -21,25 +21,22 @@ const char kEyeOnly[] = "perukinaForTheEyeOnly";
 // flat review (which reads by screen rows) cannot pair its parts with a neighbour's.
 class WholeGroup : public QAccessibleWidget {
  public:
-  explicit WholeGroup(QWidget* w) : QAccessibleWidget(w, QAccessible::Grouping) {}
+  explicit WholeGroup(QWidget* w, QAccessible::Role role = QAccessible::Grouping)
+      : QAccessibleWidget(w, role) {}
   int childCount() const override { return 0; }
   QAccessibleInterface* child(int) const override { return nullptr; }
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 };
 // Shown, but not to a reader: not visible to it, and nothing inside.
-class EyeOnly : public QAccessibleWidget {
+class EyeOnly : public WholeGroup {
  public:
-  explicit EyeOnly(QWidget* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+  explicit EyeOnly(QWidget* w) : WholeGroup(w, QAccessible::StaticText) {}
   QAccessible::State state() const override {
-    QAccessible::State s = QAccessibleWidget::state();
+    QAccessible::State s = WholeGroup::state();
     s.invisible = true;
     return s;
   }
-  int childCount() const override { return 0; }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 };
 
 // A line edit as a reader sees it: its text, caret and selection straight from the box, and
